@@ -1,0 +1,24 @@
+#include "platform/Engine.h"
+
+namespace lockstep {
+
+Engine::Engine() = default;
+Engine::~Engine() = default;
+
+void Engine::Frame(double delta) {
+    _clock.BeginFrame(delta);
+    _scene.Start();  // no-op after the first frame
+    _input.Deliver();
+    _scene.Step(static_cast<float>(_clock.DeltaTime()));
+    _tweens.Advance(_clock.DeltaTime(), _clock.UnscaledDelta());
+    _scheduler.RunDue();
+    _tasks.RunPosted();
+    _scene.Layout();
+}
+
+bool Engine::Busy() const {
+    return _tweens.Playing() > 0 || _scheduler.HasPending() || _tasks.HasPosted() ||
+           _tasks.Outside() > 0 || _input.HasPending();
+}
+
+}  // namespace lockstep

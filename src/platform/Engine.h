@@ -1,0 +1,60 @@
+// The runtime of one game: clock, scheduler, tweens, tasks, input, trace, error log and scene,
+// and the frame that runs them in a fixed order:
+//   1. input becomes scene notices;  2. components' per-frame step;  3. tweens advance
+//   (their completion callbacks run here);  4. delayed calls that are due, then calls deferred
+//   to this frame;  5. finished asynchronous work resumes its waiting coroutines;
+//   6. layout (drawing is the platform's, after Frame returns).
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/ErrorLog.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Scheduler.h"
+#include "platform/Task.h"
+#include "platform/TweenManager.h"
+#include "platform/Trace.h"
+
+namespace lockstep {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& GetClock() { return _clock; }
+    Trace& GetTrace() { return _trace; }
+    ErrorLog& Errors() { return _errors; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    TweenManager& Tweens() { return _tweens; }
+    TaskQueue& Tasks() { return _tasks; }
+    Input& GetInput() { return _input; }
+    Scene& GetScene() { return _scene; }
+
+    // Runs one frame that starts `delta` seconds after the previous one (the first is at 0).
+    // An exception escaping a callback goes to the error log; the frame goes on.
+    void Frame(double delta);
+
+    // Starts a task nobody waits for; an exception escaping it goes to the error log.
+    void Spawn(Task<void> task) { _tasks.Spawn(std::move(task)); }
+
+    // Something animates, waits or is queued, so the next frame has work to do.
+    bool Busy() const;
+    // Seconds until the next delayed call is due; negative when none waits.
+    double NextDueIn() const { return _scheduler.NextDueIn(); }
+
+private:
+    Clock _clock;
+    Trace _trace{_clock};
+    ErrorLog _errors{_trace};
+    Scheduler _scheduler{_clock, _errors};
+    TweenManager _tweens{_clock, _errors};
+    TaskQueue _tasks{_errors};
+    // Destroyed before the services above, so OnDestroy may still use them.
+    Scene _scene{*this};
+    Input _input{_scene};
+};
+
+}  // namespace lockstep

@@ -1,0 +1,29 @@
+// A text label. A label placed by the layout (not made from a template) announces every change of
+// its text in the trace, as {"ev":"text","path":…,"text":…}.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+
+namespace lockstep {
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Component {
+public:
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text);
+
+    float FontSize = 32;
+    Color Tint{0, 0, 0, 1};
+    TextAlign Align = TextAlign::Center;
+    // Wrap to the node's width; otherwise one line.
+    bool Wrap = false;
+    bool Bold = false;
+
+private:
+    std::string _text;
+};
+
+}  // namespace lockstep
