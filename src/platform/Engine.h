@@ -12,13 +12,13 @@
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "platform/Task.h"
-#include "platform/TweenManager.h"
 #include "platform/Trace.h"
+#include "platform/TweenManager.h"
 
 namespace lockstep {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -45,7 +45,7 @@ public:
     // Seconds until the next delayed call is due; negative when none waits.
     double NextDueIn() const { return _scheduler.NextDueIn(); }
 
-private:
+  private:
     Clock _clock;
     Trace _trace{_clock};
     ErrorLog _errors{_trace};

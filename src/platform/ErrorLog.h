@@ -11,7 +11,7 @@ namespace lockstep {
 class Trace;
 
 class ErrorLog {
-public:
+  public:
     explicit ErrorLog(Trace& trace) : _trace(trace) {}
 
     void Report(const std::string& message);
@@ -22,7 +22,7 @@ public:
     // Quiet keeps standard error clean in tests that provoke errors on purpose.
     bool Quiet = false;
 
-private:
+  private:
     Trace& _trace;
     std::vector<std::string> _messages;
 };

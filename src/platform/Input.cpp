@@ -14,14 +14,26 @@ Component* HandlerFor(Node* node, PointerKind kind) {
     return nullptr;
 }
 
-float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 }  // namespace
 
-void Input::PointerDown(Vec2 position) { _queue.push_back({RawKind::Down, position, {}}); }
-void Input::PointerMove(Vec2 position) { _queue.push_back({RawKind::Move, position, {}}); }
-void Input::PointerUp(Vec2 position) { _queue.push_back({RawKind::Up, position, {}}); }
-void Input::Key(std::string name) { _queue.push_back({RawKind::Key, {}, std::move(name)}); }
-void Input::Text(std::string utf8) { _queue.push_back({RawKind::Text, {}, std::move(utf8)}); }
+void Input::PointerDown(Vec2 position) {
+    _queue.push_back({RawKind::Down, position, {}});
+}
+void Input::PointerMove(Vec2 position) {
+    _queue.push_back({RawKind::Move, position, {}});
+}
+void Input::PointerUp(Vec2 position) {
+    _queue.push_back({RawKind::Up, position, {}});
+}
+void Input::Key(std::string name) {
+    _queue.push_back({RawKind::Key, {}, std::move(name)});
+}
+void Input::Text(std::string utf8) {
+    _queue.push_back({RawKind::Text, {}, std::move(utf8)});
+}
 
 void Input::Deliver() {
     // Handlers may queue more input (a driver, a test); that waits for the next frame.
@@ -29,9 +41,15 @@ void Input::Deliver() {
     batch.swap(_queue);
     for (Raw& raw : batch) {
         switch (raw.kind) {
-            case RawKind::Down: Down(raw.position); break;
-            case RawKind::Move: Move(raw.position); break;
-            case RawKind::Up: Up(raw.position); break;
+            case RawKind::Down:
+                Down(raw.position);
+                break;
+            case RawKind::Move:
+                Move(raw.position);
+                break;
+            case RawKind::Up:
+                Up(raw.position);
+                break;
             case RawKind::Key:
                 if (_focused && raw.text == "Backspace") _focused->Backspace();
                 _keyListeners.Invoke(raw.text);

@@ -21,7 +21,7 @@ class Scene;
 class InputField;
 
 class Input {
-public:
+  public:
     // Small enough for a deliberate short swipe, large enough to absorb the jitter of a tap.
     static constexpr float DragThreshold = 10;
 
@@ -50,7 +50,7 @@ public:
 
     bool IsPressed() const { return _pressed; }
 
-private:
+  private:
     enum class RawKind { Down, Move, Up, Key, Text };
     struct Raw {
         RawKind kind;

@@ -16,7 +16,7 @@ namespace lockstep {
 class Scene;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name);
     ~Node();
     Node(const Node&) = delete;
@@ -90,7 +90,7 @@ public:
     // Names from the root's child (the screen) down to this node, joined by '/'.
     std::string Path() const;
 
-private:
+  private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void SetScene(Scene* scene);

@@ -4,10 +4,16 @@
 
 namespace lockstep {
 
-Scene& Component::GetScene() const { return *_owner->GetScene(); }
-Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
+Scene& Component::GetScene() const {
+    return *_owner->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return GetScene().GetEngine();
+}
 
-bool Component::IsLive() const { return _created && _enabled && _owner->ActiveInHierarchy(); }
+bool Component::IsLive() const {
+    return _created && _enabled && _owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -15,7 +21,9 @@ void Component::SetEnabled(bool enabled) {
     if (Scene* scene = _owner->GetScene()) scene->RefreshLive(*_owner);
 }
 
-Scene::Scene(Engine& engine) : _engine(engine) { _root.SetScene(this); }
+Scene::Scene(Engine& engine) : _engine(engine) {
+    _root.SetScene(this);
+}
 
 Scene::~Scene() {
     for (Component* c : _components)
@@ -97,7 +105,9 @@ void HitTree(const Node& node, Vec2 point, const Node*& hit) {
 }
 }  // namespace
 
-void Scene::Layout() { LayoutTree(_root); }
+void Scene::Layout() {
+    LayoutTree(_root);
+}
 
 Node* Scene::Find(std::string_view path) const {
     const size_t slash = path.find('/');

@@ -12,7 +12,7 @@ namespace lockstep {
 class Engine;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -42,7 +42,7 @@ public:
     // The product of the screen-group opacities from the root down to the node.
     float GroupAlpha(const Node& node) const;
 
-private:
+  private:
     friend class Node;
     friend class Component;
     void Register(Component& component);

@@ -12,7 +12,7 @@ namespace lockstep {
 class ErrorLog;
 
 class Scheduler {
-public:
+  public:
     using Call = std::function<void()>;
     using CallId = uint64_t;
 
@@ -33,7 +33,7 @@ public:
     // Seconds until the earliest delayed call, 0 when a deferred call waits, negative for none.
     double NextDueIn() const;
 
-private:
+  private:
     void Run(const Call& call, const char* what);
     struct Entry {
         CallId id;

@@ -72,7 +72,7 @@ struct TaskPromise : Result<T> {
 
 template <class T>
 class [[nodiscard]] Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -102,7 +102,7 @@ public:
         return Awaiter{_handle};
     }
 
-private:
+  private:
     Handle _handle;
 };
 
@@ -114,7 +114,7 @@ Task<T> detail::TaskPromise<T>::get_return_object() {
 // Work posted for frame step 5, and the spawned tasks that are still running. Posting is safe from
 // any thread; everything posted runs on the frame thread.
 class TaskQueue {
-public:
+  public:
     explicit TaskQueue(ErrorLog& errors) : _errors(errors) {}
     ~TaskQueue();
     TaskQueue(const TaskQueue&) = delete;
@@ -134,7 +134,7 @@ public:
     void EndOutside() { --_outside; }
     int Outside() const { return _outside; }
 
-private:
+  private:
     struct Root;
     Root RunRoot(Task<void> task);
 
@@ -149,20 +149,15 @@ private:
 // it resumes the waiter through the task queue (frame step 5).
 template <class T>
 class Pending {
-public:
+  public:
     explicit Pending(TaskQueue& queue) : _state(std::make_shared<State>(queue)) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetValue(U value) {
+    requires(!std::is_void_v<U>) void SetValue(U value) {
         _state->result.return_value(std::move(value));
         Finish();
     }
-    void SetDone()
-        requires std::is_void_v<T>
-    {
-        Finish();
-    }
+    void SetDone() requires std::is_void_v<T> { Finish(); }
     void SetException(std::exception_ptr error) {
         _state->result.Fail(std::move(error));
         Finish();
@@ -179,7 +174,7 @@ public:
         return Awaiter{_state};
     }
 
-private:
+  private:
     struct State {
         explicit State(TaskQueue& q) : queue(q) {}
         TaskQueue& queue;
@@ -213,7 +208,9 @@ inline auto NextFrame(Scheduler& scheduler) {
     struct Awaiter {
         Scheduler& scheduler;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { scheduler.NextFrame([h] { h.resume(); }); }
+        void await_suspend(std::coroutine_handle<> h) {
+            scheduler.NextFrame([h] { h.resume(); });
+        }
         void await_resume() const noexcept {}
     };
     return Awaiter{scheduler};

@@ -11,7 +11,7 @@
 namespace lockstep {
 
 class Trace {
-public:
+  public:
     using Fields = nlohmann::ordered_json;
 
     explicit Trace(const Clock& clock) : _clock(clock) {}
@@ -22,7 +22,7 @@ public:
     // Writes {"t":…, "f":…, "ev": ev, …fields} and flushes, so that a crash keeps what came before.
     void Emit(std::string_view ev, const Fields& fields = Fields::object());
 
-private:
+  private:
     const Clock& _clock;
     std::ostream* _out = nullptr;
 };

@@ -62,7 +62,9 @@ Sequence& Sequence::Append(TweenRef tween) {
     return *this;
 }
 
-void Sequence::Begin() { SetEase(Ease::Linear); }
+void Sequence::Begin() {
+    SetEase(Ease::Linear);
+}
 
 void Sequence::Apply(double t) {
     const double target = t * Duration();

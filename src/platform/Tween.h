@@ -19,8 +19,8 @@ enum class LoopType {
 // How a tween advances: by the frame's scaled time, or in fixed unscaled steps.
 enum class UpdateKind { Normal, FixedUnscaled };
 
-class Tween {
-public:
+class Tween : public std::enable_shared_from_this<Tween> {
+  public:
     explicit Tween(double duration) : _duration(duration) {}
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
@@ -44,14 +44,14 @@ public:
     // Advances by `dt` seconds; returns the time left over once complete (0 while running).
     double Advance(double dt);
 
-protected:
+  protected:
     // Reads the start value from the target; called when the tween first advances.
     virtual void Begin() {}
     // Sets the target to the value at eased progress t.
     virtual void Apply(double t) = 0;
     void SetDuration(double duration) { _duration = duration; }
 
-private:
+  private:
     double _duration;
     double _elapsed = 0;
     Ease _ease = DefaultEase;
@@ -69,15 +69,15 @@ using TweenRef = std::shared_ptr<Tween>;
 // Tweens appended run one after another, each starting from the value it finds when its turn
 // comes; the sequence completes once, after the last.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() : Tween(0) {}
     Sequence& Append(TweenRef tween);
 
-protected:
+  protected:
     void Begin() override;
     void Apply(double t) override;
 
-private:
+  private:
     std::vector<TweenRef> _items;
     double _applied = 0;  // sequence time applied so far
 };

@@ -14,7 +14,7 @@ namespace lockstep {
 class ErrorLog;
 
 class TweenManager {
-public:
+  public:
     TweenManager(const Clock& clock, ErrorLog& errors) : _clock(clock), _errors(errors) {}
 
     template <class T>
@@ -22,6 +22,8 @@ public:
         _running.push_back({tween, _clock.Frame()});
         return tween;
     }
+    // For chains of setters: Play(MoveTo(...)->SetEase(...).OnComplete(...)).
+    TweenRef Play(Tween& tween) { return Play(tween.shared_from_this()); }
 
     // Normal tweens advance by the scaled frame time; fixed ones in whole fixed steps of the
     // unscaled time. Finished and killed tweens are dropped.
@@ -30,7 +32,7 @@ public:
     size_t Playing() const { return _running.size(); }
     void KillAll();
 
-private:
+  private:
     struct Entry {
         TweenRef tween;
         int64_t startFrame;

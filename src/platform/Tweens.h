@@ -19,15 +19,15 @@ enum class Axis { X, Y, Z };
 // A tween of any value that can be read, mixed and written.
 template <class T>
 class ValueTween : public Tween {
-public:
+  public:
     ValueTween(std::function<T()> get, std::function<void(T)> set, T target, double duration)
         : Tween(duration), _get(std::move(get)), _set(std::move(set)), _target(target) {}
 
-protected:
+  protected:
     void Begin() override { _from = _get(); }
     void Apply(double t) override { _set(_from + (_target - _from) * static_cast<float>(t)); }
 
-private:
+  private:
     std::function<T()> _get;
     std::function<void(T)> _set;
     T _from{};

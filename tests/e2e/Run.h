@@ -1,0 +1,68 @@
+// Runs the game's program with a script and collects its exit status, trace and error output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lockstep::e2e {
+
+struct Outcome {
+    int status = -1;
+    std::vector<nlohmann::json> trace;
+    std::string errors;
+
+    // The events named `ev`, in order.
+    std::vector<nlohmann::json> Events(const std::string& ev) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& line : trace)
+            if (line["ev"] == ev) found.push_back(line);
+        return found;
+    }
+};
+
+inline std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh folder per test, under the build tree's temporary area.
+inline std::filesystem::path TestDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::temp_directory_path() / "lockstep-e2e" /
+               (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Runs `lockstep --headless --trace - --script FILE` plus `extra` options; the trace comes from
+// standard output.
+inline Outcome RunGame(const std::string& script, const std::string& extra = "") {
+    const auto dir = TestDir();
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command = std::string("'") + LOCKSTEP_PROGRAM + "' --headless --data-dir '" +
+                                (dir / "data").string() + "' --script '" +
+                                (dir / "script.txt").string() + "' --trace - " + extra + " >'" +
+                                (dir / "trace.jsonl").string() + "' 2>'" +
+                                (dir / "errors.txt").string() + "'";
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(Slurp(dir / "trace.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
+    run.errors = Slurp(dir / "errors.txt");
+    return run;
+}
+
+}  // namespace lockstep::e2e
