@@ -6,6 +6,7 @@
 //   6. layout (drawing is the platform's, after Frame returns).
 #pragma once
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/ErrorLog.h"
 #include "platform/Input.h"
@@ -32,6 +33,8 @@ class Engine {
     TaskQueue& Tasks() { return _tasks; }
     Input& GetInput() { return _input; }
     Scene& GetScene() { return _scene; }
+    // What the game plays goes through here: traced, then to the device (silent until one is set).
+    TracedAudio& Audio() { return _audio; }
 
     // Runs one frame that starts `delta` seconds after the previous one (the first is at 0).
     // An exception escaping a callback goes to the error log; the frame goes on.
@@ -52,6 +55,8 @@ class Engine {
     Scheduler _scheduler{_clock, _errors};
     TweenManager _tweens{_clock, _errors};
     TaskQueue _tasks{_errors};
+    SilentAudio _silence;
+    TracedAudio _audio{_silence, _trace};
     // Destroyed before the services above, so OnDestroy may still use them.
     Scene _scene{*this};
     Input _input{_scene};
