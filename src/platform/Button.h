@@ -10,8 +10,10 @@
 namespace lockstep {
 
 class Button : public Component {
-public:
-    ListenerId AddListener(std::function<void()> listener) { return _onClick.Add(std::move(listener)); }
+  public:
+    ListenerId AddListener(std::function<void()> listener) {
+        return _onClick.Add(std::move(listener));
+    }
     void RemoveListener(ListenerId id) { _onClick.Remove(id); }
     void RemoveAllListeners() { _onClick.Clear(); }
 
@@ -25,7 +27,7 @@ public:
     void OnPointer(const PointerEvent& event) override;
     bool IsHitTarget() const override { return true; }
 
-private:
+  private:
     Listeners<> _onClick;
 };
 

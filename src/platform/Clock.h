@@ -6,7 +6,7 @@
 namespace lockstep {
 
 class Clock {
-public:
+  public:
     // Headless runs step by this much; fixed-step tweens advance in steps of it too.
     static constexpr double FixedStep = 1.0 / 60.0;
     // Comparisons of times allow for the rounding of summed frame steps.
@@ -33,7 +33,7 @@ public:
         _time += delta * TimeScale;
     }
 
-private:
+  private:
     double _time = 0;
     double _delta = 0;
     int64_t _frame = -1;

@@ -20,7 +20,7 @@ struct PointerEvent {
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -53,7 +53,7 @@ public:
     // Whether the owner's rectangle catches pointers (images do, labels do not).
     virtual bool IsHitTarget() const { return false; }
 
-private:
+  private:
     friend class Node;
     friend class Scene;
     Node* _owner = nullptr;

@@ -16,13 +16,16 @@ inline constexpr Ease DefaultEase = Ease::OutQuad;
 
 constexpr double Evaluate(Ease ease, double t) {
     switch (ease) {
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
         case Ease::OutQuart: {
             const double u = 1 - t;
             return 1 - u * u * u * u;
         }
-        case Ease::Linear: break;
+        case Ease::Linear:
+            break;
     }
     return t;
 }

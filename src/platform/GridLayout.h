@@ -7,7 +7,7 @@
 namespace lockstep {
 
 class GridLayout : public Component {
-public:
+  public:
     Vec2 CellSize{75, 75};
     Vec2 Spacing;
     int ColumnCount = 1;

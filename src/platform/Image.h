@@ -8,7 +8,7 @@
 namespace lockstep {
 
 class Image : public Component {
-public:
+  public:
     std::string Sprite;  // empty: a plain rectangle of the colour
     Color Tint;
     // Whether the picture catches pointers.

@@ -11,7 +11,7 @@ namespace lockstep {
 class Label;
 
 class InputField : public Component {
-public:
+  public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
     // Appends typed UTF-8 text, up to CharacterLimit code points (0: no limit).
@@ -32,7 +32,7 @@ public:
     void OnPointer(const PointerEvent& event) override;
     bool IsHitTarget() const override { return true; }
 
-private:
+  private:
     void Refresh();
     std::string _text;
 };

@@ -11,7 +11,7 @@ namespace lockstep {
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Component {
-public:
+  public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
 
@@ -22,7 +22,7 @@ public:
     bool Wrap = false;
     bool Bold = false;
 
-private:
+  private:
     std::string _text;
 };
 

@@ -14,7 +14,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Listeners {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     ListenerId Add(Callback callback) {
@@ -33,7 +33,7 @@ public:
             if (e.callback) e.callback(args...);
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Callback callback;

@@ -71,8 +71,8 @@ struct Affine {
     }
 
     friend Affine operator*(const Affine& m, const Affine& n) {
-        return {m.a * n.a + m.c * n.b,         m.b * n.a + m.d * n.b,
-                m.a * n.c + m.c * n.d,         m.b * n.c + m.d * n.d,
+        return {m.a * n.a + m.c * n.b,          m.b * n.a + m.d * n.b,
+                m.a * n.c + m.c * n.d,          m.b * n.c + m.d * n.d,
                 m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
 };

@@ -10,11 +10,13 @@
 namespace lockstep {
 
 class PointerTrigger : public Component {
-public:
+  public:
     ListenerId On(PointerKind kind, std::function<void(const PointerEvent&)> reaction) {
         return _reactions[static_cast<size_t>(kind)].Add(std::move(reaction));
     }
-    void Remove(PointerKind kind, ListenerId id) { _reactions[static_cast<size_t>(kind)].Remove(id); }
+    void Remove(PointerKind kind, ListenerId id) {
+        _reactions[static_cast<size_t>(kind)].Remove(id);
+    }
 
     bool Handles(PointerKind kind) const override {
         return _reactions[static_cast<size_t>(kind)].Count() > 0;
@@ -23,7 +25,7 @@ public:
         _reactions[static_cast<size_t>(event.kind)].Invoke(event);
     }
 
-private:
+  private:
     std::array<Listeners<const PointerEvent&>, 6> _reactions;
 };
 

@@ -14,7 +14,7 @@ class Node;
 class ScrollView;
 
 class RecyclingList : public Component {
-public:
+  public:
     using ItemOperation = std::function<void(Node& row, int index)>;
     using RowFactory = std::function<std::unique_ptr<Node>()>;
 
@@ -35,7 +35,7 @@ public:
 
     void OnLayout() override { Bind(false); }
 
-private:
+  private:
     ScrollView* View() const;
     void Bind(bool all);
     struct Row {

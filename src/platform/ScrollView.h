@@ -9,7 +9,7 @@ namespace lockstep {
 class Node;
 
 class ScrollView : public Component {
-public:
+  public:
     Node* Content = nullptr;
     // Canvas units per second; set by drags, by code, and read when a drag ends.
     Vec2 Velocity;
@@ -26,7 +26,7 @@ public:
     void OnPointer(const PointerEvent& event) override;
     void OnFrame(float dt) override;
 
-private:
+  private:
     bool _dragging = false;
     double _lastDragTime = 0;
 };

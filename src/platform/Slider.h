@@ -12,7 +12,7 @@ namespace lockstep {
 class Node;
 
 class Slider : public Component {
-public:
+  public:
     float MinValue = 0;
     float MaxValue = 1;
     float Value() const { return _value; }
@@ -35,7 +35,7 @@ public:
     bool IsHitTarget() const override { return true; }
     void OnLayout() override;
 
-private:
+  private:
     float _value = 0;
     Listeners<float> _onChange;
 };

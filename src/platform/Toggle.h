@@ -12,7 +12,7 @@ namespace lockstep {
 class ToggleGroup;
 
 class Toggle : public Component {
-public:
+  public:
     bool IsOn() const { return _isOn; }
     // Notifies the listeners when the value changes; turning on a grouped toggle turns the
     // others of its group off.
@@ -31,20 +31,20 @@ public:
     void OnPointer(const PointerEvent& event) override;
     bool IsHitTarget() const override { return true; }
 
-private:
+  private:
     bool _isOn = false;
     ToggleGroup* _group = nullptr;
     Listeners<bool> _onChange;
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     // Whether a click may turn off the toggle that is on, leaving none on.
     bool AllowSwitchOff = false;
     const std::vector<Toggle*>& Toggles() const { return _toggles; }
     Toggle* ActiveToggle() const;
 
-private:
+  private:
     friend class Toggle;
     std::vector<Toggle*> _toggles;
 };

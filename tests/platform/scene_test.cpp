@@ -11,7 +11,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 struct Recorder : Component {
-    Recorder(Log& log, std::string name) : log(log), name(std::move(name)) {}
+    Recorder(Log& into, std::string label) : log(into), name(std::move(label)) {}
     void OnCreate() override { log.push_back(name + ".create"); }
     void OnStart() override { log.push_back(name + ".start"); }
     void OnEnable() override { log.push_back(name + ".enable"); }
