@@ -17,7 +17,7 @@ void Engine::Frame(double delta) {
 }
 
 bool Engine::Busy() const {
-    return _tweens.Playing() > 0 || _scheduler.HasPending() || _tasks.HasPosted() ||
+    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.HasPending() || _tasks.HasPosted() ||
            _tasks.Outside() > 0 || _input.HasPending();
 }
 

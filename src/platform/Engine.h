@@ -45,6 +45,8 @@ class Engine {
 
     // Something animates, waits or is queued, so the next frame has work to do.
     bool Busy() const;
+    // For components that animate without tweens (a gliding list): keeps the next frame coming.
+    void StayAwake() { _awakeFrame = _clock.Frame(); }
     // Seconds until the next delayed call is due; negative when none waits.
     double NextDueIn() const { return _scheduler.NextDueIn(); }
 
@@ -55,6 +57,7 @@ class Engine {
     Scheduler _scheduler{_clock, _errors};
     TweenManager _tweens{_clock, _errors};
     TaskQueue _tasks{_errors};
+    int64_t _awakeFrame = -1;
     SilentAudio _silence;
     TracedAudio _audio{_silence, _trace};
     // Destroyed before the services above, so OnDestroy may still use them.

@@ -82,6 +82,7 @@ void ScrollView::OnFrame(float dt) {
     SetScrollOffset(reached);
     Velocity = Velocity * std::pow(DecelerationRate, dt);
     if (std::abs(Velocity.y) < StopSpeed || reached != wanted) Velocity = {};
+    if (Velocity.y != 0) GetEngine().StayAwake();
 }
 
 }  // namespace lockstep
