@@ -83,11 +83,11 @@ void ScriptDriver::Fail(const std::string& message) const {
     throw ScriptError("script line " + std::to_string(_line) + ": " + message);
 }
 
-double ScriptDriver::Number(const std::string& text, const char* what) {
+double ScriptDriver::Number(const std::string& text, const char* what) const {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        throw std::invalid_argument(std::string(what) + " must be a number, not \"" + text + "\"");
+        Fail(std::string(what) + " must be a number, not \"" + text + "\"");
     return value;
 }
 
@@ -98,12 +98,7 @@ bool ScriptDriver::Frames(int count) {
 }
 
 bool ScriptDriver::Wait(const Args& args) {
-    double seconds = 0;
-    try {
-        seconds = Number(args[0], "the time");
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    const double seconds = Number(args[0], "the time");
     if (seconds < 0) Fail("the time must not be negative");
     const Clock& clock = _engine.GetClock();
     const double until = clock.Time() + seconds;
@@ -113,12 +108,7 @@ bool ScriptDriver::Wait(const Args& args) {
 }
 
 bool ScriptDriver::FramesCommand(const Args& args) {
-    double count = 0;
-    try {
-        count = Number(args[0], "the frame count");
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    const double count = Number(args[0], "the frame count");
     if (count < 0 || count != std::floor(count)) Fail("the frame count must be a whole number");
     return Frames(static_cast<int>(count));
 }
@@ -137,11 +127,7 @@ bool ScriptDriver::Swipe(const Args& args) {
 
 bool ScriptDriver::DragCommand(const Args& args) {
     float v[4];
-    try {
-        for (int i = 0; i < 4; ++i) v[i] = static_cast<float>(Number(args[i], "a coordinate"));
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    for (int i = 0; i < 4; ++i) v[i] = static_cast<float>(Number(args[i], "a coordinate"));
     return Drag({v[0], v[1]}, {v[2], v[3]});
 }
 
@@ -188,12 +174,7 @@ bool ScriptDriver::ClickRow(const Args& args) {
     Node& listNode = Resolve(args[0]);
     auto* list = listNode.GetInParents<RecyclingList>();
     if (!list) Fail(args[0] + " is not a list");
-    double index = -1;
-    try {
-        index = Number(args[1], "the row index");
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    const double index = Number(args[1], "the row index");
     if (index < 0 || index != std::floor(index) || index >= list->Count())
         Fail("the list at " + args[0] + " has no row " + args[1]);
     const int row = static_cast<int>(index);
@@ -212,12 +193,7 @@ bool ScriptDriver::Slide(const Args& args) {
     if (!slider) Fail(args[0] + " is not a slider");
     if (!_engine.GetScene().ReachableByPointers(node) || !slider->Interactable)
         Fail(args[0] + " is hidden or not interactable");
-    double value = 0;
-    try {
-        value = Number(args[1], "the value");
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    const double value = Number(args[1], "the value");
     slider->SetValue(static_cast<float>(value));
     return _runFrame();
 }

@@ -66,7 +66,7 @@ class ScriptDriver {
 
     Node& Resolve(const std::string& path) const;
     [[noreturn]] void Fail(const std::string& message) const;
-    static double Number(const std::string& text, const char* what);
+    double Number(const std::string& text, const char* what) const;
 
     Engine& _engine;
     std::istream& _script;
