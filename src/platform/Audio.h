@@ -10,7 +10,7 @@ namespace lockstep {
 class Trace;
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void PlayMusic(const std::string& clip, bool loop, float volume) = 0;
     virtual void SetMusicVolume(float volume) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class SilentAudio : public AudioOutput {
-public:
+  public:
     void PlayMusic(const std::string&, bool, float) override {}
     void SetMusicVolume(float) override {}
     void StopMusic() override {}
@@ -30,9 +30,10 @@ public:
 // Emits {"ev":"sound","name","volume"} for each effect and {"ev":"music","volume","playing"}
 // when the music starts, stops or changes volume.
 class TracedAudio : public AudioOutput {
-public:
-    TracedAudio(AudioOutput& device, Trace& trace) : _device(&device), _trace(trace) {}
-    void SetDevice(AudioOutput& device) { _device = &device; }
+  public:
+    explicit TracedAudio(Trace& trace) : _trace(trace) {}
+    // Where the sound goes; none: nowhere.
+    void SetDevice(AudioOutput* device) { _device = device ? device : &_silence; }
 
     void PlayMusic(const std::string& clip, bool loop, float volume) override;
     void SetMusicVolume(float volume) override;
@@ -42,9 +43,10 @@ public:
     bool MusicPlaying() const { return _playing; }
     float MusicVolume() const { return _volume; }
 
-private:
+  private:
     void Announce();
-    AudioOutput* _device;
+    SilentAudio _silence;
+    AudioOutput* _device = &_silence;
     Trace& _trace;
     bool _playing = false;
     float _volume = 1;

@@ -17,7 +17,9 @@ void Engine::Frame(double delta) {
 }
 
 bool Engine::Busy() const {
-    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.HasPending() || _tasks.HasPosted() ||
+    // A delayed call that is not due yet is no reason to run frames: the loop sleeps until
+    // NextDueIn says.
+    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.NextDueIn() == 0 || _tasks.HasPosted() ||
            _tasks.Outside() > 0 || _input.HasPending();
 }
 

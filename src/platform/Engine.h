@@ -6,6 +6,7 @@
 //   6. layout (drawing is the platform's, after Frame returns).
 #pragma once
 
+#include "platform/AppInfo.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/ErrorLog.h"
@@ -18,6 +19,8 @@
 
 namespace lockstep {
 
+struct DeviceServices;
+
 class Engine {
   public:
     Engine();
@@ -26,6 +29,9 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     Clock& GetClock() { return _clock; }
+    AppInfo& App() { return _app; }
+    // Set by the program before the scene starts; tests without storage leave it unset.
+    DeviceServices* Device = nullptr;
     Trace& GetTrace() { return _trace; }
     ErrorLog& Errors() { return _errors; }
     Scheduler& GetScheduler() { return _scheduler; }
@@ -43,7 +49,7 @@ class Engine {
     // Starts a task nobody waits for; an exception escaping it goes to the error log.
     void Spawn(Task<void> task) { _tasks.Spawn(std::move(task)); }
 
-    // Something animates, waits or is queued, so the next frame has work to do.
+    // Something animates or is queued for the next frame, so that frame has work to do.
     bool Busy() const;
     // For components that animate without tweens (a gliding list): keeps the next frame coming.
     void StayAwake() { _awakeFrame = _clock.Frame(); }
@@ -51,6 +57,7 @@ class Engine {
     double NextDueIn() const { return _scheduler.NextDueIn(); }
 
   private:
+    AppInfo _app;
     Clock _clock;
     Trace _trace{_clock};
     ErrorLog _errors{_trace};
@@ -58,8 +65,7 @@ class Engine {
     TweenManager _tweens{_clock, _errors};
     TaskQueue _tasks{_errors};
     int64_t _awakeFrame = -1;
-    SilentAudio _silence;
-    TracedAudio _audio{_silence, _trace};
+    TracedAudio _audio{_trace};
     // Destroyed before the services above, so OnDestroy may still use them.
     Scene _scene{*this};
     Input _input{_scene};

@@ -15,7 +15,9 @@ struct Recording : AudioOutput {
     void PlayMusic(const std::string& clip, bool loop, float volume) override {
         calls.push_back("music " + clip + (loop ? " loop " : " once ") + std::to_string(volume));
     }
-    void SetMusicVolume(float volume) override { calls.push_back("volume " + std::to_string(volume)); }
+    void SetMusicVolume(float volume) override {
+        calls.push_back("volume " + std::to_string(volume));
+    }
     void StopMusic() override { calls.push_back("stop"); }
     void PlayEffect(const std::string& clip, float volume) override {
         calls.push_back("effect " + clip + " " + std::to_string(volume));
@@ -29,7 +31,8 @@ TEST(TracedAudio, AnnouncesWhatIsHeardAndPassesItOn) {
     Trace trace(clock);
     trace.SetOutput(&out);
     Recording device;
-    TracedAudio audio(device, trace);
+    TracedAudio audio(trace);
+    audio.SetDevice(&device);
 
     audio.PlayMusic("Music", true, 1.0f);
     audio.SetMusicVolume(0.25f);
@@ -39,9 +42,9 @@ TEST(TracedAudio, AnnouncesWhatIsHeardAndPassesItOn) {
     audio.StopMusic();
     audio.StopMusic();
 
-    EXPECT_EQ(device.calls, (std::vector<std::string>{
-                                "music Music loop 1.000000", "volume 0.250000",
-                                "effect Move 0.500000", "effect Move 0.500000", "stop"}));
+    EXPECT_EQ(device.calls,
+              (std::vector<std::string>{"music Music loop 1.000000", "volume 0.250000",
+                                        "effect Move 0.500000", "effect Move 0.500000", "stop"}));
     EXPECT_EQ(out.str(),
               "{\"t\":0.0,\"f\":0,\"ev\":\"music\",\"volume\":1.0,\"playing\":true}\n"
               "{\"t\":0.0,\"f\":0,\"ev\":\"music\",\"volume\":0.25,\"playing\":true}\n"

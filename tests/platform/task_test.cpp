@@ -11,14 +11,15 @@ namespace {
 constexpr double Step = Clock::FixedStep;
 
 // Stands in for a backend call: the answer arrives in a later frame.
+void Deliver(Engine& engine, Pending<int> pending, int value, int framesLeft) {
+    if (framesLeft == 0) return pending.SetValue(value);
+    engine.GetScheduler().NextFrame(
+        [&engine, pending, value, framesLeft] { Deliver(engine, pending, value, framesLeft - 1); });
+}
+
 Pending<int> AnswerLater(Engine& engine, int value, int frames) {
     Pending<int> pending(engine.Tasks());
-    auto deliver = std::make_shared<std::function<void(int)>>();
-    *deliver = [&engine, pending, value, deliver](int left) mutable {
-        if (left == 0) return pending.SetValue(value);
-        engine.GetScheduler().NextFrame([deliver, left] { (*deliver)(left - 1); });
-    };
-    (*deliver)(frames);
+    Deliver(engine, pending, value, frames);
     return pending;
 }
 

@@ -1,0 +1,88 @@
+#include "platform/sdl/EventInput.h"
+
+#include "platform/Input.h"
+
+namespace lockstep {
+
+void EventInput::Handle(const SDL_Event& event, const PointerMapping& mapping) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                Down(Source::Mouse, mapping.FromPoints(static_cast<float>(event.button.x),
+                                                       static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                Move(Source::Mouse, mapping.FromPoints(static_cast<float>(event.motion.x),
+                                                       static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                Up(Source::Mouse, mapping.FromPoints(static_cast<float>(event.button.x),
+                                                     static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (_source == Source::None) {
+                _finger = event.tfinger.fingerId;
+                Down(Source::Finger, mapping.FromFractions(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (event.tfinger.fingerId == _finger)
+                Move(Source::Finger, mapping.FromFractions(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (event.tfinger.fingerId == _finger)
+                Up(Source::Finger, mapping.FromFractions(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_KEYDOWN:
+            Key(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            // Only committed text: an IME's composition (SDL_TEXTEDITING) is the IME's to show.
+            _input.Text(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Cancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void EventInput::Cancel() {
+    if (_source != Source::None) Up(_source, _last);
+}
+
+void EventInput::Down(Source source, Vec2 at) {
+    if (_source != Source::None) return;
+    _source = source;
+    _last = at;
+    _input.PointerDown(at);
+}
+
+void EventInput::Move(Source source, Vec2 at) {
+    if (_source != source) return;
+    _last = at;
+    _input.PointerMove(at);
+}
+
+void EventInput::Up(Source source, Vec2 at) {
+    if (_source != source) return;
+    _source = Source::None;
+    _input.PointerUp(at);
+}
+
+void EventInput::Key(const SDL_KeyboardEvent& key) {
+    const bool typing = _input.Focused() != nullptr;
+    // Held keys repeat only for editing (a held Backspace); a held arrow is one move.
+    if (key.repeat && !typing) return;
+    // While typing, a printable key arrives as text too; as a key it would also reach the game's
+    // shortcuts ("R" restarts the level).
+    const SDL_Keycode sym = key.keysym.sym;
+    if (typing && sym >= SDLK_SPACE && sym < SDLK_DELETE) return;
+    const char* name = SDL_GetKeyName(sym);
+    if (name && *name) _input.Key(name);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,193 @@
+#include "platform/sdl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "platform/ScreenGroup.h"
+
+namespace lockstep {
+
+namespace {
+constexpr float Degrees = 180.0f / 3.14159265358979f;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+float Length(Vec2 v) {
+    return std::hypot(v.x, v.y);
+}
+
+// Where a node's rectangle lands in pixels: centre, extent along its own axes, and the turn and
+// mirroring that SDL applies (SDL turns clockwise with y down; the canvas counter-clockwise).
+struct Placement {
+    Vec2 center;
+    Vec2 size;
+    float angle = 0;
+    bool mirrored = false;
+    bool Turned() const { return std::abs(std::remainder(angle, 360.0f)) > 0.01f; }
+};
+
+Placement Place(const Node& node, const Letterbox& box) {
+    const Affine m = node.LocalToWorld();
+    const Vec2 size = node.RectSize();
+    const Vec2 ex = m.ApplyVector({1, 0});
+    const Vec2 ey = m.ApplyVector({0, 1});
+    Placement p;
+    p.center = box.ToPixels({m.tx, m.ty});
+    p.size = {Length(ex) * size.x * box.Scale(), Length(ey) * size.y * box.Scale()};
+    p.angle = -std::atan2(ex.y, ex.x) * Degrees;
+    p.mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+    return p;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&a, &b, &both)) return {};
+    return both;
+}
+
+// The node's scale along y, which sizes its text.
+float TextScale(const Node& node) {
+    return Length(node.LocalToWorld().ApplyVector({0, 1}));
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SpriteAssets assets, ErrorLog& errors)
+    : _renderer(renderer),
+      _sprites(renderer, std::move(assets), errors),
+      _texts(renderer, errors) {}
+
+void Renderer::Draw(const Scene& scene, int width, int height) {
+    _box = Letterbox::Fit(width, height);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, BarColor.r, BarColor.g, BarColor.b, BarColor.a);
+    SDL_RenderClear(_renderer);
+    const SDL_Rect canvas = PixelRect({0, 0}, {Letterbox::CanvasWidth, Letterbox::CanvasHeight});
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(_renderer, &canvas);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Nothing spills over the bars, whatever sticks out of the canvas.
+    SDL_RenderSetClipRect(_renderer, &canvas);
+    DrawTree(scene.Root(), 1, canvas);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _sprites.EndFrame();
+    _texts.EndFrame();
+}
+
+void Renderer::DrawTree(const Node& node, float alpha, const SDL_Rect& clip) {
+    if (!node.ActiveSelf()) return;
+    // The same factor the scene reports for the node (Scene::GroupAlpha), gathered on the way down.
+    if (const auto* group = node.Get<ScreenGroup>()) alpha *= group->Alpha;
+    if (alpha <= 0) return;
+    for (const auto& component : node.Components()) {
+        if (!component->Enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get()))
+            DrawImage(node, *image, alpha);
+        else if (const auto* label = dynamic_cast<const Label*>(component.get()))
+            DrawLabel(node, *label, alpha);
+    }
+    SDL_Rect inner = clip;
+    if (node.Clip) {
+        const Rect rect = node.WorldRect();
+        inner = Intersect(clip, PixelRect(rect.center, rect.size));
+        // An empty clip rectangle would switch SDL's clipping off rather than hide everything.
+        if (inner.w <= 0 || inner.h <= 0) return;
+        SDL_RenderSetClipRect(_renderer, &inner);
+    }
+    for (const auto& child : node.Children()) DrawTree(*child, alpha, inner);
+    if (node.Clip) SDL_RenderSetClipRect(_renderer, &clip);
+}
+
+void Renderer::DrawImage(const Node& node, const Image& image, float alpha) {
+    const Color tint = image.Tint;
+    const float opacity = tint.a * alpha;
+    if (opacity <= 0) return;
+    const Placement p = Place(node, _box);
+    if (p.size.x <= 0 || p.size.y <= 0) return;
+
+    if (image.Sprite.empty()) {
+        SDL_SetRenderDrawColor(_renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b),
+                               Channel(opacity));
+        if (!p.Turned()) {
+            const SDL_Rect rect = PixelRect(node.WorldRect().center, node.WorldRect().size);
+            SDL_RenderFillRect(_renderer, &rect);
+            return;
+        }
+        const Affine m = node.LocalToWorld();
+        const Vec2 half = node.RectSize() * 0.5f;
+        const SDL_Color color{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(opacity)};
+        SDL_Vertex corners[4];
+        const Vec2 local[4] = {
+            {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 at = _box.ToPixels(m.Apply(local[i]));
+            corners[i] = {{at.x, at.y}, color, {0, 0}};
+        }
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(_renderer, nullptr, corners, 4, order, 6);
+        return;
+    }
+
+    const int width = std::max(1, static_cast<int>(std::lround(p.size.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(p.size.y)));
+    SDL_Texture* texture = _sprites.Get(image.Sprite, width, height);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, Channel(opacity));
+    // Whole pixels at the rasterised size keep an upright sprite exactly as rasterised.
+    const SDL_Rect to{static_cast<int>(std::lround(p.center.x - static_cast<float>(width) / 2)),
+                      static_cast<int>(std::lround(p.center.y - static_cast<float>(height) / 2)),
+                      width, height};
+    if (!p.Turned() && !p.mirrored) {
+        SDL_RenderCopy(_renderer, texture, nullptr, &to);
+        return;
+    }
+    SDL_RenderCopyEx(_renderer, texture, nullptr, &to, p.angle, nullptr,
+                     p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void Renderer::DrawLabel(const Node& node, const Label& label, float alpha) {
+    const Color tint = label.Tint;
+    const float opacity = tint.a * alpha;
+    if (opacity <= 0 || label.GetText().empty()) return;
+    const Placement p = Place(node, _box);
+    const int pixelSize =
+        static_cast<int>(std::lround(label.FontSize * TextScale(node) * _box.Scale()));
+    const TextImage text = _texts.Get(label, pixelSize, static_cast<int>(std::lround(p.size.x)));
+    if (!text.Texture) return;
+    SDL_SetTextureColorMod(text.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(text.Texture, Channel(opacity));
+
+    float left = p.center.x - static_cast<float>(text.Width) / 2;
+    if (label.Align == TextAlign::Left) left = p.center.x - p.size.x / 2;
+    if (label.Align == TextAlign::Right)
+        left = p.center.x + p.size.x / 2 - static_cast<float>(text.Width);
+    const float top = p.center.y - static_cast<float>(text.Height) / 2;
+    // Whole pixels: glyphs were rasterised for the pixel grid, and any resampling blurs them.
+    const SDL_Rect to{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                      text.Width, text.Height};
+    if (!p.Turned()) {
+        SDL_RenderCopy(_renderer, text.Texture, nullptr, &to);
+        return;
+    }
+    const SDL_Point pivot{static_cast<int>(std::lround(p.center.x)) - to.x,
+                          static_cast<int>(std::lround(p.center.y)) - to.y};
+    SDL_RenderCopyEx(_renderer, text.Texture, nullptr, &to, p.angle, &pivot, SDL_FLIP_NONE);
+}
+
+// Edges rounded one by one, so rectangles that share an edge in the canvas share it in pixels.
+SDL_Rect Renderer::PixelRect(Vec2 center, Vec2 size) const {
+    const Vec2 topLeft = _box.ToPixels({center.x - size.x / 2, center.y + size.y / 2});
+    const Vec2 bottomRight = _box.ToPixels({center.x + size.x / 2, center.y - size.y / 2});
+    const int x0 = static_cast<int>(std::lround(topLeft.x));
+    const int y0 = static_cast<int>(std::lround(topLeft.y));
+    return {x0, y0, static_cast<int>(std::lround(bottomRight.x)) - x0,
+            static_cast<int>(std::lround(bottomRight.y)) - y0};
+}
+
+}  // namespace lockstep
