@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     WindowLoop loop(engine, window, WindowLoop::Pace::SleepWhenIdle);
     loop.RunFrame();
     if (looping)
-        engine.Tweens().Play(ScaleTo(*engine.GetScene().Find("UITitle/Title"), {1.1f, 1.1f, 1}, 1)
-                                 ->SetLoops(-1, LoopType::Yoyo));
+        engine.Tweens().Play(
+            LocalMoveAxis(*engine.GetScene().Find("UITitle/Logo"), Axis::Y, 400, 0.5)
+                ->SetLoops(-1, LoopType::Yoyo));
 
     const double cpuBefore = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();

@@ -8,6 +8,8 @@ Engine::~Engine() = default;
 void Engine::Frame(double delta) {
     _clock.BeginFrame(delta);
     _scene.Start();  // no-op after the first frame
+    // Changes made between frames (by a test, a tool) are placed before anything reads positions.
+    _scene.Layout();
     _input.Deliver();
     _scene.Step(static_cast<float>(_clock.DeltaTime()));
     _tweens.Advance(_clock.DeltaTime(), _clock.UnscaledDelta());
@@ -19,8 +21,8 @@ void Engine::Frame(double delta) {
 bool Engine::Busy() const {
     // A delayed call that is not due yet is no reason to run frames: the loop sleeps until
     // NextDueIn says.
-    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.NextDueIn() == 0 || _tasks.HasPosted() ||
-           _tasks.Outside() > 0 || _input.HasPending();
+    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.NextDueIn() == 0 ||
+           _tasks.HasPosted() || _tasks.Outside() > 0 || _input.HasPending();
 }
 
 }  // namespace lockstep

@@ -1,5 +1,6 @@
 #include "platform/Scene.h"
 
+#include "platform/Engine.h"
 #include "platform/ScreenGroup.h"
 
 namespace lockstep {
@@ -27,7 +28,7 @@ Scene::Scene(Engine& engine) : _engine(engine) {
 
 Scene::~Scene() {
     for (Component* c : _components)
-        if (c->_created) c->OnDestroy();
+        if (c->_created) Guard("OnDestroy", [&] { c->OnDestroy(); });
 }
 
 void Scene::Register(Component& component) {
@@ -35,9 +36,19 @@ void Scene::Register(Component& component) {
     if (_started) Create(component);
 }
 
+// A component that fails one of its steps is reported; the rest of the scene goes on.
+template <class F>
+void Scene::Guard(const char* step, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        _engine.Errors().ReportCurrent(step);
+    }
+}
+
 void Scene::Create(Component& component) {
     component._created = true;
-    component.OnCreate();
+    Guard("OnCreate", [&] { component.OnCreate(); });
 }
 
 void Scene::Start() {
@@ -55,7 +66,7 @@ void Scene::RefreshLive(Node& subtree) {
         const bool live = c->IsLive();
         if (live == c->_live) continue;
         c->_live = live;
-        if (live) c->OnEnable();
+        if (live) Guard("OnEnable", [&] { c->OnEnable(); });
     }
     for (size_t i = 0; i < subtree._children.size(); ++i) RefreshLive(*subtree._children[i]);
 }
@@ -66,12 +77,12 @@ void Scene::Step(float dt) {
         Component& c = *_components[i];
         if (!c._started && c.IsLive()) {
             c._started = true;
-            c.OnStart();
+            Guard("OnStart", [&] { c.OnStart(); });
         }
     }
     for (size_t i = 0; i < count; ++i) {
         Component& c = *_components[i];
-        if (c._started && c.IsLive()) c.OnFrame(dt);
+        if (c._started && c.IsLive()) Guard("OnFrame", [&] { c.OnFrame(dt); });
     }
 }
 

@@ -45,6 +45,8 @@ class Scene {
   private:
     friend class Node;
     friend class Component;
+    template <class F>
+    void Guard(const char* step, F&& f);
     void Register(Component& component);
     void Create(Component& component);
     // Announces OnEnable to every component in the subtree that has just become live.
