@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "TitleScreen.h"
+#include "core/GameScene.h"
+#include "core/PlayerData.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceServices.h"
 #include "platform/Engine.h"
@@ -62,9 +64,8 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
 }
 
 void SetUpScene(Engine& engine, const Layout& layout) {
-    Scene& scene = engine.GetScene();
-    layout.BuildScreens(scene.Root());
-    if (Node* title = scene.Find("UITitle")) title->Add<TitleScreen>();
+    BuildGameScene(engine, layout);
+    if (Node* title = engine.GetScene().Find("UITitle")) title->Add<TitleScreen>();
 }
 }  // namespace
 
@@ -82,6 +83,7 @@ ExitStatus RunGame(const Options& options) {
     }
 
     const std::filesystem::path assets = AssetDir();
+    RegisterGameKinds();
     const Layout layout = Layout::Load(assets / "layout.json");
     const SpriteAssets sprites{assets, layout.Sprites()};
     Engine engine;
@@ -96,6 +98,7 @@ ExitStatus RunGame(const Options& options) {
     const std::filesystem::path dataDir = DataDir(options.DataDir, std::getenv);
     DeviceServices device(dataDir, options.DeviceId, engine.Errors());
     engine.Device = &device;
+    PlayerData::Prefs = &device.Prefs;
 
     std::unique_ptr<Window> window;
     std::unique_ptr<WindowLoop> loop;
@@ -115,6 +118,7 @@ ExitStatus RunGame(const Options& options) {
         ~Detach() {
             engine.Audio().SetDevice(nullptr);
             engine.Device = nullptr;
+            PlayerData::Prefs = nullptr;
         }
     } detach{engine};
     SetUpScene(engine, layout);

@@ -345,28 +345,5 @@ TEST(Layout, LoadNamesTheFileInEveryError) {
     }
 }
 
-TEST(Layout, ShippedLayoutLoadsAndBuildsTheTitleScreen) {
-    const Layout layout = Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
-    EXPECT_EQ(layout.Canvas(), (Vec2{750, 1334}));
-    Engine engine;
-    engine.Errors().Quiet = true;
-    Scene& scene = engine.GetScene();
-    layout.BuildScreens(scene.Root());
-    engine.Frame(0);
-    EXPECT_TRUE(engine.Errors().Messages().empty());
-
-    ASSERT_NE(scene.Root().Child(0), nullptr);
-    EXPECT_EQ(scene.Root().Child(0)->Name(), "UITitle");
-    EXPECT_NE(scene.Find("UITitle")->Get<ScreenGroup>(), nullptr);
-    const Node* background = scene.Find("UITitle/Background");
-    ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->WorldRect().size, (Vec2{750, 1334}));
-    EXPECT_EQ(background->Get<Image>()->Sprite, "");
-    EXPECT_EQ(scene.Find("UITitle/Title")->Get<Label>()->GetText(), "Lockstep");
-    EXPECT_EQ(scene.Find("UITitle/Subtitle")->Get<Label>()->GetText(), "Two boards, one move.");
-    EXPECT_GT(scene.Find("UITitle/Title")->Get<Label>()->FontSize,
-              scene.Find("UITitle/Subtitle")->Get<Label>()->FontSize);
-}
-
 }  // namespace
 }  // namespace lockstep

@@ -1,0 +1,70 @@
+// The puzzle core headless: building a 7 x 7 level on views made before, and a thousand swipes
+// played to their end through the real rules, frame by frame.
+#include <benchmark/benchmark.h>
+
+#include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/Hero.h"
+#include "core/Managers.h"
+#include "core/MapManager.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using namespace lockstep;
+
+LevelRef Level(int size, BlockType fill) {
+    auto level = std::make_shared<LevelData>();
+    level->Row = level->Col = size;
+    for (int map = 1; map <= 2; ++map)
+        for (int r = 0; r < size; ++r)
+            for (int c = 0; c < size; ++c) {
+                auto cell = std::make_shared<CellData>();
+                cell->RowIndex = r;
+                cell->ColIndex = c;
+                cell->BlockId = static_cast<int32_t>(r == 0 && c == 0 ? BlockType::Start : fill);
+                level->AddMapCell(map, cell);
+            }
+    return level;
+}
+
+struct Game {
+    Engine engine;
+    Layout layout = [] {
+        RegisterGameKinds();
+        return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
+    }();
+    Game() {
+        BuildGameScene(engine, layout);
+        engine.Frame(0);
+    }
+    MapManager& Map() { return *Managers::Instance()->MapManager; }
+};
+
+void BM_CreateMapReusingViews(benchmark::State& state) {
+    Game game;
+    const LevelRef level = Level(7, BlockType::Road);
+    game.Map().CreateMap(level, 1);
+    game.engine.Frame(Clock::FixedStep);
+    for (auto _ : state) {
+        game.Map().CreateMap(level, 1);
+        game.engine.Frame(Clock::FixedStep);  // the deferred placement of pieces and markers
+    }
+}
+BENCHMARK(BM_CreateMapReusingViews);
+
+void BM_ThousandSwipes(benchmark::State& state) {
+    Game game;
+    game.Map().CreateMap(Level(2, BlockType::Road), 1);
+    game.engine.Frame(Clock::FixedStep);
+    GameManager& rules = *Managers::Instance()->GameManager;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            rules.HeroMove(i % 2 == 0 ? MoveDirection::Right : MoveDirection::Left);
+        while (!game.Map().BlackHero->_moveQueue.empty() || game.Map().BlackHero->IsMoving())
+            game.engine.Frame(Clock::FixedStep);
+    }
+}
+BENCHMARK(BM_ThousandSwipes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The asset catalogue: the templates cells, pieces and markers are made from, the sprite atlas
+// by name, and the names of the sounds the game can play.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Layout.h"
+
+namespace lockstep {
+
+class Node;
+
+class AssetManager : public Component {
+  public:
+    explicit AssetManager(Layout layout);
+
+    // Template names.
+    static constexpr const char* Block = "Block";
+    static constexpr const char* Hero = "Hero";
+    static constexpr const char* Destination = "Destination";
+
+    // A new object from the template, appended as the last child of `parent`.
+    Node& Instantiate(std::string_view templateName, Node& parent) const;
+    bool HasSprite(const std::string& name) const;
+    // The names of AudioDict: the sounds the layout gives clips for.
+    const std::set<std::string>& AudioDict() const { return _audioDict; }
+
+  private:
+    Layout _layout;
+    std::set<std::string> _audioDict;
+};
+
+}  // namespace lockstep

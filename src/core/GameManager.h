@@ -1,0 +1,29 @@
+// The state of the level being played: it gates the player's moves and turns the outcomes of the
+// move rules into a failure or a win.
+#pragma once
+
+#include "core/Types.h"
+#include "platform/Component.h"
+
+namespace lockstep {
+
+class Hero;
+
+class GameManager : public Component {
+  public:
+    ::lockstep::GameState GameState = GameState::Ready;
+    ::lockstep::GameModel GameModel = GameModel::Normal;
+
+    // Assignments that announce the new value in the trace.
+    void SetGameState(::lockstep::GameState state);
+    void SetGameModel(::lockstep::GameModel model);
+
+    // One move for both pieces, while a level is being played.
+    void HeroMove(MoveDirection direction);
+    // Run by a piece after each of its motions.
+    void CheckGameResult(Hero* checkHero);
+    void GameOver();
+    void GameWin();
+};
+
+}  // namespace lockstep

@@ -1,0 +1,88 @@
+// The real game scene, headless, with levels drawn as text and a trace to read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Block.h"
+#include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/Hero.h"
+#include "core/Managers.h"
+#include "core/MapManager.h"
+#include "core/PlayerData.h"
+#include "platform/Engine.h"
+
+namespace lockstep::test {
+
+// One character a cell: '_' None, '#' Wall, '.' Road, 'S' Start, 'E' End, '<' '>' '^' 'v' roads.
+inline LevelRef MakeLevel(const std::vector<std::string>& black,
+                          const std::vector<std::string>& white, const std::string& name = "t") {
+    auto level = std::make_shared<LevelData>();
+    level->LevelName = name;
+    level->Row = static_cast<int32_t>(black.size());
+    level->Col = static_cast<int32_t>(black.empty() ? 0 : black[0].size());
+    const std::string kinds = "_#.SE<>^v";
+    for (int map = 1; map <= 2; ++map) {
+        const auto& rows = map == 1 ? black : white;
+        for (int r = 0; r < level->Row; ++r)
+            for (int c = 0; c < level->Col; ++c) {
+                auto cell = std::make_shared<CellData>();
+                cell->RowIndex = r;
+                cell->ColIndex = c;
+                cell->BlockId = static_cast<int32_t>(kinds.find(rows[r][c]));
+                level->AddMapCell(map, cell);
+            }
+    }
+    return level;
+}
+
+struct GameFixture : ::testing::Test {
+    Engine engine;
+    std::ostringstream trace;
+    Layout layout = [] {
+        RegisterGameKinds();
+        return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
+    }();
+
+    void SetUp() override {
+        engine.GetTrace().SetOutput(&trace);
+        BuildGameScene(engine, layout);
+        engine.Frame(0);
+        PlayerData::LevelDatas.clear();
+        PlayerData::UnlockLevelId = 1;
+    }
+    void TearDown() override { PlayerData::LevelDatas.clear(); }
+
+    MapManager& Map() { return *Managers::Instance()->MapManager; }
+    GameManager& Game() { return *Managers::Instance()->GameManager; }
+    double Now() { return engine.GetClock().Time(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(Clock::FixedStep);
+    }
+    void Seconds(double s) {
+        const double until = Now() + s;
+        while (Now() + Clock::Epsilon < until) engine.Frame(Clock::FixedStep);
+    }
+    // Builds the level and runs the frame that places the pieces.
+    void Build(const LevelRef& level, int id = 1) {
+        Map().CreateMap(level, id);
+        Frames(1);
+    }
+    // Every trace line so far with this "ev", in order.
+    std::vector<nlohmann::json> Events(const std::string& ev) const {
+        std::vector<nlohmann::json> found;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) {
+            auto json = nlohmann::json::parse(line);
+            if (json["ev"] == ev) found.push_back(json);
+        }
+        return found;
+    }
+};
+
+}  // namespace lockstep::test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/LanguageManager.h"
+#include "platform/Engine.h"
+
+namespace lockstep {
+namespace {
+
+// The language flag belongs to the whole process, so every case puts it back.
+struct Texts : ::testing::Test {
+    bool wasChinese = LanguageManager::IsChinese();
+    void TearDown() override {
+        LanguageManager::ChooseLanguage(wasChinese ? "Chinese" : "English");
+    }
+};
+
+TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
+    struct Case {
+        const char* language;
+        const char* ok;
+    };
+    for (Case c : {Case{"English", "OK"}, Case{"German", "OK"}, Case{"Japanese", "OK"},
+                   Case{"Chinese", "确定"}, Case{"ChineseSimplified", "确定"},
+                   Case{"ChineseTraditional", "确定"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageManager::ChooseLanguage(c.language);
+        EXPECT_EQ(LanguageManager::GetText(LanguageManager::Ok), c.ok);
+    }
+}
+
+TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
+    for (const char* language : {"Chinese", "English"}) {
+        LanguageManager::ChooseLanguage(language);
+        for (int id : {0, 27, -1}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
+            EXPECT_EQ(LanguageManager::GetText(id), "");
+        }
+    }
+}
+
+TEST_F(Texts, EveryIdHasATextInEachLanguage) {
+    for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) {
+        SCOPED_TRACE(id);
+        LanguageManager::ChooseLanguage("Chinese");
+        const std::string chinese = LanguageManager::GetText(id);
+        LanguageManager::ChooseLanguage("English");
+        const std::string english = LanguageManager::GetText(id);
+        EXPECT_FALSE(chinese.empty());
+        EXPECT_FALSE(english.empty());
+        EXPECT_NE(chinese, english);
+    }
+}
+
+TEST_F(Texts, TextsAreExactInBothLanguages) {
+    struct Case {
+        int id;
+        const char* chinese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {LanguageManager::Ok, "确定", "OK"},
+        {LanguageManager::Exit_Level_Ensure, "你确定要退出关卡吗？",
+         "Are you sure exit the level?"},
+        {LanguageManager::Congratulations, "恭喜你通关！", "Congratulations on your clearance!"},
+        {LanguageManager::Only_One_Type, "只能有一个这种类型的格子", "Only one this type"},
+        {LanguageManager::Exit_EditorLevel_Ensure, "退出前记得保存更改，以免丢失数据",
+         "Remember to save your changes before logging out to avoid data loss during your next "
+         "login"},
+        {LanguageManager::Send_Tips, "恭喜你过关，你要把自定义关卡发送到服务器，让其他玩家体验吗",
+         "Congratulations on your passing, do you want to send the custom level to the server for "
+         "other players to play"},
+        {LanguageManager::Send_Success, "非常感谢，请等待审核通过",
+         "Thank you. Please wait for approval"},
+        {LanguageManager::Down, "下", "Down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        LanguageManager::ChooseLanguage("Chinese");
+        EXPECT_EQ(LanguageManager::GetText(c.id), c.chinese);
+        LanguageManager::ChooseLanguage("English");
+        EXPECT_EQ(LanguageManager::GetText(c.id), c.english);
+    }
+}
+
+TEST_F(Texts, TheChineseGuideSeparatesItsPhrasesWithTwoPlainSpaces) {
+    LanguageManager::ChooseLanguage("Chinese");
+    const std::string guide = LanguageManager::GetText(LanguageManager::Guide_Tips);
+    EXPECT_EQ(std::count(guide.begin(), guide.end(), ' '), 2);
+    EXPECT_EQ(guide.find("\u3000"), std::string::npos);  // no ideographic space
+}
+
+TEST_F(Texts, CreatingTheComponentChoosesFromTheSystemLanguage) {
+    for (bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese);
+        LanguageManager::ChooseLanguage(chinese ? "English" : "Chinese");
+        Engine engine;
+        engine.App().Language = chinese ? "ChineseTraditional" : "French";
+        engine.GetScene().Root().AddChild("Managers").Add<LanguageManager>();
+        engine.Frame(0);
+        EXPECT_EQ(LanguageManager::IsChinese(), chinese);
+    }
+}
+
+}  // namespace
+}  // namespace lockstep
