@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/BlockListAsset.h"
 #include "core/LevelData.h"
 
 namespace lockstep {
@@ -223,6 +224,15 @@ TEST(Types, OnlyTheFourArrowRoadsAreDirectional) {
         SCOPED_TRACE(id);
         EXPECT_EQ(IsDirectionalRoad(static_cast<BlockType>(id)), id >= 5 && id <= 8);
     }
+}
+
+TEST(BlockListAsset, TheFirstItemWithTheIdWinsAndAnUnknownIdGivesNothing) {
+    const BlockListAsset list{
+        {{2, "Road", "Black_Road"}, {1, "Wall", "Black_Wall"}, {2, "Other road", "White_Road"}}};
+    ASSERT_NE(list.GetBlockItem(2), nullptr);
+    EXPECT_EQ(list.GetBlockItem(2)->Des, "Road");
+    EXPECT_EQ(list.GetBlockItem(1)->Sprite, "Black_Wall");
+    EXPECT_EQ(list.GetBlockItem(7), nullptr);
 }
 
 }  // namespace
