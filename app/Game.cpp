@@ -10,8 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "GameScene.h"
 #include "TitleScreen.h"
-#include "core/GameScene.h"
 #include "core/PlayerData.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceServices.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/GameManager.h"
-#include "core/GameScene.h"
+#include "GameScene.h"
 #include "core/Hero.h"
 #include "core/Managers.h"
 #include "core/MapManager.h"

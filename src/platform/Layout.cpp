@@ -171,15 +171,48 @@ Layout Layout::Parse(const json& doc) {
     return layout;
 }
 
-Layout Layout::Load(const std::filesystem::path& file) {
+namespace {
+json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw LayoutError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return Parse(json::parse(text.str()));
+        return json::parse(text.str());
     } catch (const json::parse_error& e) {
         throw LayoutError(file.string() + ": " + e.what());
+    }
+}
+
+// "include" names further files (relative to this one) whose screens and templates come after
+// this file's own, in the order listed, so each screen or group of screens can have a file.
+void MergeIncludes(json& doc, const std::filesystem::path& file) {
+    if (!doc.is_object() || !doc.contains("include")) return;
+    const json includes = doc["include"];
+    doc.erase("include");
+    if (!includes.is_array()) throw LayoutError(file.string() + ": \"include\" must be a list");
+    for (const auto& name : includes) {
+        if (!name.is_string())
+            throw LayoutError(file.string() + ": \"include\" must list file names");
+        const auto part = file.parent_path() / name.get<std::string>();
+        json fragment = ReadJson(part);
+        for (const auto& [key, value] : fragment.items()) {
+            if ((key != "screens" && key != "templates") || !value.is_array())
+                throw LayoutError(part.string() +
+                                  ": only \"screens\" and \"templates\" lists "
+                                  "may be included, not \"" +
+                                  key + "\"");
+            for (const auto& node : value) doc[key].push_back(node);
+        }
+    }
+}
+}  // namespace
+
+Layout Layout::Load(const std::filesystem::path& file) {
+    json doc = ReadJson(file);
+    MergeIncludes(doc, file);
+    try {
+        return Parse(doc);
     } catch (const LayoutError& e) {
         throw LayoutError(file.string() + ": " + e.what());
     }

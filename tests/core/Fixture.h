@@ -10,7 +10,7 @@
 
 #include "core/Block.h"
 #include "core/GameManager.h"
-#include "core/GameScene.h"
+#include "GameScene.h"
 #include "core/Hero.h"
 #include "core/Managers.h"
 #include "core/MapManager.h"

@@ -1,4 +1,4 @@
-#include "core/GameScene.h"
+#include "GameScene.h"
 
 #include <stdexcept>
 
