@@ -1,6 +1,7 @@
 #include "GameScene.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "core/AssetManager.h"
 #include "core/AudioManager.h"
@@ -21,11 +22,19 @@ void RegisterGameKinds() {
     Layout::RegisterKind("Hero", [](Node& node, LayoutProps&) { node.Add<Hero>(); });
 }
 
+namespace {
+// The screen component on the layout's screen of that name, recorded in the registry.
+template <class T>
+void Attach(Scene& scene, const char* name, T*& field) {
+    Node* node = scene.Find(name);
+    if (!node) throw std::runtime_error(std::string("the layout has no ") + name + " screen");
+    field = &node->Add<T>();
+}
+}  // namespace
+
 void BuildGameScene(Engine& engine, const Layout& layout) {
     Scene& scene = engine.GetScene();
     layout.BuildScreens(scene.Root());
-    Node* game = scene.Find("UIGame");
-    if (!game) throw std::runtime_error("the layout has no UIGame screen");
 
     // The registry comes first, so that it is in place when the others are created.
     Node& node = scene.Root().AddChild("Managers");
@@ -36,7 +45,10 @@ void BuildGameScene(Engine& engine, const Layout& layout) {
     managers.GameManager = &node.Add<GameManager>();
     managers.MapManager = &node.Add<MapManager>();
     managers.UIManager = &node.Add<UIManager>();
-    managers.UIManager->Game = &game->Add<UIGame>();
+
+    // One line a screen.
+    UIManager& ui = *managers.UIManager;
+    Attach(scene, "UIGame", ui.Game);
 }
 
 }  // namespace lockstep

@@ -1,0 +1,39 @@
+// The confirmation dialog: a message and up to two choices, with an optional close button.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Listeners.h"
+#include "ui/UIScreen.h"
+
+namespace lockstep {
+
+class Button;
+class Label;
+
+class UICommonTips : public UIScreen {
+  public:
+    using Callback = std::function<void()>;
+
+    Button* Button1 = nullptr;
+    Button* Button2 = nullptr;
+    Button* CloseButton = nullptr;
+    Label* Button1Text = nullptr;
+    Label* Button2Text = nullptr;
+    Label* Tips = nullptr;
+    Callback _action1;
+    Callback _action2;
+
+    // A click on a button first closes the dialog (sound, hidden, callbacks detached), then runs
+    // the callback this display attached to it. An absent callback only closes.
+    void Show(const std::string& tips, const std::string& text1, const std::string& text2,
+              bool showCloseBtn, Callback cb1, Callback cb2);
+    void Hide();
+    bool IsShown() const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace lockstep
