@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "GameScene.h"
-#include "TitleScreen.h"
+#include "StartUp.h"
 #include "core/PlayerData.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceServices.h"
@@ -63,9 +63,9 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
     return files;
 }
 
-void SetUpScene(Engine& engine, const Layout& layout) {
+void SetUpScene(Engine& engine, const Layout& layout, const std::filesystem::path& assets) {
     BuildGameScene(engine, layout);
-    if (Node* title = engine.GetScene().Find("UITitle")) title->Add<TitleScreen>();
+    engine.GetScene().Find("Managers")->Add<StartUp>(assets / "levels" / "catalogue.json");
 }
 }  // namespace
 
@@ -121,7 +121,7 @@ ExitStatus RunGame(const Options& options) {
             PlayerData::Prefs = nullptr;
         }
     } detach{engine};
-    SetUpScene(engine, layout);
+    SetUpScene(engine, layout, assets);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

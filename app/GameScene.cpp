@@ -12,14 +12,23 @@
 #include "core/Managers.h"
 #include "core/MapManager.h"
 #include "core/UIManager.h"
+#include "levels/LevelItem.h"
+#include "levels/UIHome.h"
 #include "platform/Engine.h"
+#include "ui/UICommonTextField.h"
+#include "ui/UICommonTips.h"
 #include "ui/UIGame.h"
+#include "ui/UILoading.h"
+#include "ui/UIPopTips.h"
+#include "ui/UISplash.h"
 
 namespace lockstep {
 
 void RegisterGameKinds() {
     Layout::RegisterKind("Block", [](Node& node, LayoutProps&) { node.Add<Block>(); });
     Layout::RegisterKind("Hero", [](Node& node, LayoutProps&) { node.Add<Hero>(); });
+    Layout::RegisterKind("LevelItem", [](Node& node, LayoutProps&) { node.Add<LevelItem>(); });
+    Layout::RegisterKind("UIPopItem", [](Node& node, LayoutProps&) { node.Add<UIPopItem>(); });
 }
 
 namespace {
@@ -49,6 +58,12 @@ void BuildGameScene(Engine& engine, const Layout& layout) {
     // One line a screen.
     UIManager& ui = *managers.UIManager;
     Attach(scene, "UIGame", ui.Game);
+    Attach(scene, "UIHome", ui.Home);
+    Attach(scene, "UICommonTips", ui.CommonTips);
+    Attach(scene, "UICommonTextField", ui.CommonTextField);
+    Attach(scene, "UIPopTips", ui.PopTips);
+    Attach(scene, "UILoading", ui.Loading);
+    Attach(scene, "UISplash", ui.UISplash);
 }
 
 }  // namespace lockstep

@@ -22,6 +22,7 @@ class AssetManager : public Component {
     static constexpr const char* Block = "Block";
     static constexpr const char* Hero = "Hero";
     static constexpr const char* Destination = "Destination";
+    static constexpr const char* PopItem = "PopItem";
 
     // A new object from the template, appended as the last child of `parent`.
     Node& Instantiate(std::string_view templateName, Node& parent) const;

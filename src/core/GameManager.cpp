@@ -7,7 +7,13 @@
 #include "core/Managers.h"
 #include "core/MapManager.h"
 #include "core/PlayerData.h"
+#include "core/LanguageManager.h"
+#include "core/UIManager.h"
+#include "levels/UIHome.h"
 #include "platform/Engine.h"
+#include "ui/UICommonTips.h"
+#include "ui/UIGame.h"
+#include "ui/UILoading.h"
 
 namespace lockstep {
 
@@ -64,7 +70,36 @@ void GameManager::GameOver() {
     if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
     SetGameState(GameState::GameOver);
     Managers::Instance()->AudioManager->PlaySound(Const::DeadSound);
+    GetEngine().GetScheduler().After(FollowUpDelay, [this] { ResetGame(); });
 }
+
+void GameManager::ResetGame() {
+    Managers::Instance()->UIManager->Loading->Show(
+        [this] {
+            Managers::Instance()->MapManager->ResetGame();
+            SetGameState(GameState::Gaming);
+        },
+        0.2f);
+}
+
+void GameManager::NextLevel() {
+    Managers::Instance()->UIManager->Loading->Show(
+        [this] {
+            Managers::Instance()->MapManager->CreateNextMap();
+            SetGameState(GameState::Gaming);
+        },
+        0.4f);
+}
+
+void GameManager::BackHome() {
+    UIManager& ui = *Managers::Instance()->UIManager;
+    ui.Home->Show();
+    ui.Game->SetActive(false);
+    SetGameState(GameState::Ready);
+}
+
+// The editor returns with the level editor; until then a test play ends at home.
+void GameManager::BackToEditor() { BackHome(); }
 
 void GameManager::GameWin() {
     if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
@@ -72,12 +107,22 @@ void GameManager::GameWin() {
     MapManager& map = *Managers::Instance()->MapManager;
     if (map.BlackHero) map.BlackHero->ClearMoveQueue();
     if (map.WhiteHero) map.WhiteHero->ClearMoveQueue();
+    UICommonTips& dialog = *Managers::Instance()->UIManager->CommonTips;
+    using L = LanguageManager;
     if (GameModel == GameModel::Test) {
         if (map.LevelData) map.LevelData->Runnable = true;
+        // Sending to the server comes with the level editor; its button has its place already.
+        dialog.Show(L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
+                    [this] { BackToEditor(); }, [this] { BackToEditor(); });
         return;
     }
-    if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size()))
+    if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size())) {
         Managers::Instance()->AudioManager->PlaySound(Const::WinSound);
+        GetEngine().GetScheduler().After(FollowUpDelay, [this] { NextLevel(); });
+        return;
+    }
+    dialog.Show(L::GetText(L::Congratulations), L::GetText(L::Quit), L::GetText(L::Ok), false,
+                [this] { BackHome(); }, [this] { BackHome(); });
 }
 
 }  // namespace lockstep

@@ -24,6 +24,16 @@ class GameManager : public Component {
     void CheckGameResult(Hero* checkHero);
     void GameOver();
     void GameWin();
+    // Restart behind the curtain; runs 0.5 s after a failure.
+    void ResetGame();
+    // The next published level behind the curtain; runs 0.5 s after a won level but the last.
+    void NextLevel();
+
+    static constexpr double FollowUpDelay = 0.5;
+
+  private:
+    void BackHome();
+    void BackToEditor();
 };
 
 }  // namespace lockstep

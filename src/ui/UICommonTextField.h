@@ -1,9 +1,11 @@
 // The dialog that asks for one line of text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/Listeners.h"
 #include "ui/UIScreen.h"
 
 namespace lockstep {
@@ -21,7 +23,7 @@ class UICommonTextField : public UIScreen {
     Label* Button1Text = nullptr;
     Label* Placeholder = nullptr;
     Label* InputTips = nullptr;
-    InputField* InputField = nullptr;
+    ::lockstep::InputField* InputField = nullptr;  // qualified: the field carries its type's name
     Callback _action;
 
     void Show(const std::string& placeholder, const std::string& inputTips,
@@ -33,6 +35,13 @@ class UICommonTextField : public UIScreen {
 
     void OnCreate() override;
     void OnDestroy() override;
+
+  private:
+    void Close();
+    void OnKey(const std::string& key);
+    ListenerId _keyListener = 0;
+    // As for the confirmation dialog: the key that opened it does not also answer it.
+    int64_t _shownFrame = -1;
 };
 
 }  // namespace lockstep

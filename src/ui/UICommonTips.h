@@ -1,6 +1,7 @@
 // The confirmation dialog: a message and up to two choices, with an optional close button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,16 @@ class UICommonTips : public UIScreen {
 
     void OnCreate() override;
     void OnDestroy() override;
+
+  private:
+    void Detach();
+    void OnKey(const std::string& key);
+    ListenerId _action1Id = 0;
+    ListenerId _action2Id = 0;
+    ListenerId _keyListener = 0;
+    // A key answers only a dialog that was up before the frame it arrived in, so the key that
+    // opened the dialog (through another screen's listener) does not also answer it.
+    int64_t _shownFrame = -1;
 };
 
 }  // namespace lockstep

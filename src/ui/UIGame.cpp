@@ -1,14 +1,112 @@
 #include "ui/UIGame.h"
 
+#include <cmath>
+#include <map>
+
+#include "core/AudioManager.h"
+#include "core/Const.h"
+#include "core/GameManager.h"
+#include "core/LanguageManager.h"
+#include "core/Managers.h"
+#include "core/MapManager.h"
+#include "core/UIManager.h"
+#include "levels/UIHome.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/ScreenGroup.h"
+#include "ui/UICommonTips.h"
+#include "ui/UILoading.h"
 
 namespace lockstep {
 
+namespace {
+Managers& Registry() { return *Managers::Instance(); }
+void ButtonSound() { Registry().AudioManager->PlaySound(Const::UIButtonSound); }
+}  // namespace
+
 void UIGame::OnCreate() {
     UIScreen::OnCreate();
+    ResetButton = &PartOf<Button>("ResetButton");
+    BackButton = &PartOf<Button>("BackButton");
     CurLevelText = &PartOf<Label>("CurLevelText");
     BlackMap = &Part("BlackMap");
     WhiteMap = &Part("WhiteMap");
+    _resetListener = ResetButton->AddListener([this] { ResetGame(); });
+    _backListener = BackButton->AddListener([this] { ExitGame(); });
+    _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
+}
+
+void UIGame::OnDestroy() {
+    ResetButton->RemoveListener(_resetListener);
+    BackButton->RemoveListener(_backListener);
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
+}
+
+void UIGame::SetLevelIdText(const std::string& text) { CurLevelText->SetText(text); }
+
+bool UIGame::Handles(PointerKind kind) const {
+    return kind == PointerKind::DragBegin || kind == PointerKind::Drag || kind == PointerKind::DragEnd;
+}
+
+void UIGame::OnPointer(const PointerEvent& event) {
+    if (event.kind == PointerKind::DragBegin) _beginDragPos = event.position;
+    if (event.kind != PointerKind::DragEnd) return;
+    _endDragPos = event.position;
+    const float dx = _endDragPos.x - _beginDragPos.x;
+    const float dy = _endDragPos.y - _beginDragPos.y;
+    // Equal magnitudes count as vertical; no movement at all gives Down.
+    if (std::abs(dx) > std::abs(dy))
+        dx > 0 ? MoveRight() : MoveLeft();
+    else
+        dy > 0 ? MoveUp() : MoveDown();
+}
+
+// Keys count only while this screen is the one that takes pointers: not under a dialog, the
+// curtain or another screen.
+void UIGame::OnKey(const std::string& key) {
+    static const std::map<std::string, void (UIGame::*)()> actions = {
+        {"Up", &UIGame::MoveUp},       {"W", &UIGame::MoveUp},       {"Down", &UIGame::MoveDown},
+        {"S", &UIGame::MoveDown},      {"Left", &UIGame::MoveLeft},  {"A", &UIGame::MoveLeft},
+        {"Right", &UIGame::MoveRight}, {"D", &UIGame::MoveRight},
+    };
+    if (!ScreenGroup->BlocksPointers) return;
+    const Node* top = GetScene().HitTest({0, 0});
+    if (top && top != &Owner() && !Owner().IsAncestorOf(*top)) return;
+    if (const auto it = actions.find(key); it != actions.end()) return (this->*it->second)();
+    if (key == "R") ResetButton->Click();
+    if (key == "Escape") BackButton->Click();
+}
+
+void UIGame::MoveLeft() { Registry().GameManager->HeroMove(MoveDirection::Left); }
+void UIGame::MoveRight() { Registry().GameManager->HeroMove(MoveDirection::Right); }
+void UIGame::MoveUp() { Registry().GameManager->HeroMove(MoveDirection::Up); }
+void UIGame::MoveDown() { Registry().GameManager->HeroMove(MoveDirection::Down); }
+
+void UIGame::ResetGame() {
+    ButtonSound();
+    Registry().UIManager->Loading->Show([] { Registry().MapManager->ResetGame(); }, 0.2f);
+}
+
+void UIGame::ExitGame() {
+    ButtonSound();
+    auto leave = [this] {
+        Registry().UIManager->Loading->Show(
+            [this] {
+                Managers& m = Registry();
+                // The editor comes back after a test play once it exists; until then, home.
+                if (m.GameManager->GameModel == GameModel::Normal || !m.UIManager->EditorLevel)
+                    m.UIManager->Home->Show();
+                m.MapManager->OnExitMap();
+                SetActive(false);
+                m.GameManager->SetGameState(GameState::Ready);
+            },
+            0.4f);
+    };
+    Registry().UIManager->CommonTips->Show(
+        LanguageManager::GetText(LanguageManager::Exit_Level_Ensure),
+        LanguageManager::GetText(LanguageManager::Cancel),
+        LanguageManager::GetText(LanguageManager::Ok), true, nullptr, leave);
 }
 
 }  // namespace lockstep

@@ -18,7 +18,7 @@ class UIScreen : public Component {
 
     // Opacity 1 and catching pointers, or opacity 0 and letting them through; announced in the
     // trace as {"ev":"screen","name","shown"}.
-    void SetActive(bool active);
+    virtual void SetActive(bool active);
 
     // Finds the screen group; screens that need more parts find them after calling this.
     void OnCreate() override;

@@ -104,8 +104,10 @@ TEST_F(GameFixture, TheShippedLayoutBuildsEveryScreenWithoutErrors) {
     Frames(1);
     EXPECT_TRUE(engine.Errors().Messages().empty());
     Scene& scene = engine.GetScene();
-    EXPECT_EQ(scene.Find("UITitle/Title")->Get<Label>()->GetText(), "Lockstep");
-    EXPECT_EQ(scene.Find("UITitle/Background")->WorldRect().size, (Vec2{750, 1334}));
+    for (const char* screen : {"UIHome", "UIGame", "UICommonTips", "UICommonTextField",
+                               "UIPopTips", "UILoading", "UISplash"})
+        EXPECT_NE(scene.Find(screen), nullptr) << screen;
+    EXPECT_EQ(scene.Find("UISplash/Background")->WorldRect().size, (Vec2{750, 1334}));
     ASSERT_NE(Managers::Instance()->UIManager->Game, nullptr);
     // The game screen starts hidden, letting pointers through to what lies beneath.
     EXPECT_FALSE(scene.ReachableByPointers(*scene.Find("UIGame/BlackMap")));

@@ -142,9 +142,9 @@ TEST_F(GameFixture, OffTheBoardSlidesOneCellLengthThenFails) {
     const auto fails = Events("fail");
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_EQ(fails[0]["map"], "Black");
-    Frames(60);  // the flourish ends opaque, the piece stays where it failed
-    EXPECT_FLOAT_EQ(black._image->Tint.a, 1);
+    Frames(24);  // until the restart, the piece shows its failure where it failed
     EXPECT_EQ(black._image->Sprite, "Dead");
+    EXPECT_NEAR(black.Owner().WorldPosition().y - home.y, 75, 1e-3);
 }
 
 TEST_F(GameFixture, BothOffTheBoardFailBothButEndTheGameOnce) {

@@ -20,8 +20,8 @@ TEST(Driver, WaitsAdvanceTheGameClockAndTheTraceFramesTheRun) {
     EXPECT_TRUE(start["version"].is_string());
 
     const auto screens = run.Events("screen");
-    ASSERT_EQ(screens.size(), 1u);
-    EXPECT_EQ(screens[0]["name"], "UITitle");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens[0]["name"], "UISplash");
     EXPECT_EQ(screens[0]["shown"], true);
     EXPECT_EQ(screens[0]["t"], 0.0);
 
@@ -52,10 +52,12 @@ TEST(Driver, ACommandThatCannotBeCarriedOutExitsWith3NamingTheLine) {
         {"swipe sideways\n", "script line 1: swipe needs up, down, left or right"},
         {"drag 0 0 1\n", "script line 1: usage: drag X1 Y1 X2 Y2"},
         {"quit now\n", "script line 1: usage: quit"},
-        {"click UITitle/Nothing\n", "script line 1: no node at UITitle/Nothing"},
-        {"click UIHome/SettingButton\n", "script line 1: no node at UIHome/SettingButton"},
-        {"click-row UITitle 0 Button\n", "script line 1: UITitle is not a list"},
-        {"slide UITitle/Title 0.5\n", "script line 1: UITitle/Title is not a slider"},
+        {"click UISplash/Nothing\n", "script line 1: no node at UISplash/Nothing"},
+        {"click UIGame/BackButton\n", "script line 1: UIGame/BackButton is hidden"},
+        {"click UIHome/SettingButton\n",
+         "script line 1: UIHome/SettingButton is covered by UISplash/Background"},
+        {"click-row UISplash 0 Button\n", "script line 1: UISplash is not a list"},
+        {"slide UISplash/Title 0.5\n", "script line 1: UISplash/Title is not a slider"},
         {"type hello\n", "script line 1: no text input has the focus"},
     };
     for (const auto& c : cases) {

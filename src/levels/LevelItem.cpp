@@ -1,0 +1,85 @@
+#include "levels/LevelItem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/Const.h"
+#include "core/GameManager.h"
+#include "core/LanguageManager.h"
+#include "core/Managers.h"
+#include "core/MapManager.h"
+#include "core/PlayerData.h"
+#include "core/UIManager.h"
+#include "levels/UIHome.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "ui/UIGame.h"
+#include "ui/UILoading.h"
+
+namespace lockstep {
+
+namespace {
+// The component T on the row's descendant of that name; the row template must have both.
+template <class T>
+T& RowPart(const Node& row, const char* name) {
+    const Node* node = row.FindDescendant(name);
+    T* component = node ? node->Get<T>() : nullptr;
+    if (!component)
+        throw std::runtime_error(row.Name() + "/" + name + " is missing or lacks its widget");
+    return *component;
+}
+}  // namespace
+
+void LevelItem::OnCreate() {
+    EnterButton = &RowPart<Button>(Owner(), "EnterButton");
+    LockImage = &RowPart<Image>(Owner(), "LockImage");
+    LevelIdText = &RowPart<Label>(Owner(), "LevelIdText");
+    EnterText = &RowPart<Label>(Owner(), "EnterText");
+    _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
+}
+
+void LevelItem::OnDestroy() {
+    if (EnterButton) EnterButton->RemoveListener(_enterListener);
+}
+
+void LevelItem::Init(LevelRef data, int levelId) {
+    LevelData = std::move(data);
+    LevelId = levelId;
+    LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
+    EnterText->SetText(LanguageManager::GetText(LanguageManager::Enter));
+    UpdateLockState();
+    GetEngine().GetTrace().Emit("row", {{"list", "UIHome"},
+                                        {"index", levelId - 1},
+                                        {"text", LevelIdText->GetText()},
+                                        {"open", EnterButton->Interactable}});
+}
+
+void LevelItem::UpdateLockState() {
+    const bool open = PlayerData::UnlockLevelId >= LevelId;
+    EnterButton->Interactable = open;
+    LockImage->Sprite = open ? "Unlock" : "Lock";
+    // The lock alone is easy to miss; a faded button tells at a glance that it will not react.
+    if (Image* face = EnterButton->Owner().Get<Image>()) face->Tint.a = open ? 1.0f : LockedAlpha;
+}
+
+void LevelItem::EnterLevel() {
+    Managers& managers = *Managers::Instance();
+    managers.AudioManager->PlaySound(Const::UIButtonSound);
+    // Taken now: a glide still running under the curtain may bind this row to another level
+    // before the curtain is black.
+    managers.UIManager->Loading->Show(
+        [level = LevelData, id = LevelId] {
+            Managers& m = *Managers::Instance();
+            m.GameManager->SetGameModel(GameModel::Normal);
+            m.MapManager->CreateMap(level, id);
+            m.UIManager->Home->SetActive(false);
+            m.UIManager->Game->SetActive(true);
+            // The first-play guide is asked for here, without waiting for the answer.
+        },
+        0.4f);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,58 @@
+#include "ui/UISplash.h"
+
+#include "core/GameManager.h"
+#include "core/Managers.h"
+#include "core/UIManager.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Tweens.h"
+#include "levels/UIHome.h"
+
+namespace lockstep {
+
+void UISplash::OnCreate() {
+    UIScreen::OnCreate();
+    Logo = &PartOf<Image>("Logo");
+}
+
+void UISplash::OnStart() {
+    _selfCanHide = false;
+    _canHide = false;
+    Logo->Owner().LocalScale = {1, 1, 1};
+    Logo->Tint = {1, 1, 1, 0};
+}
+
+void UISplash::Show() {
+    SetActive(true);
+    // The logo's tweens run on fixed unscaled steps, so the splash lasts the same on any machine.
+    TweenManager& tweens = GetEngine().Tweens();
+    tweens.Play(ScaleTo(Logo->Owner(), {1.1f, 1.1f, 1.1f}, Time)->SetUpdate(UpdateKind::FixedUnscaled));
+    tweens.Play(FadeTo(*Logo, 1, 0.5)
+                    ->SetEase(Ease::OutQuart)
+                    .SetUpdate(UpdateKind::FixedUnscaled)
+                    .OnComplete([this] {
+                        GetEngine().Tweens().Play(FadeTo(*Logo, 0, 1.5)
+                                                      ->SetEase(Ease::InQuad)
+                                                      .SetUpdate(UpdateKind::FixedUnscaled));
+                    }));
+    GetEngine().GetScheduler().After(Time, [this] { SeflDelayHide(); });
+}
+
+void UISplash::SeflDelayHide() {
+    _selfCanHide = true;
+    Hide();
+}
+
+void UISplash::HideSplash() {
+    _canHide = true;
+    Hide();
+}
+
+void UISplash::Hide() {
+    if (_selfCanHide && _canHide) SetActive(false);
+    Managers& managers = *Managers::Instance();
+    if (UIHome* home = managers.UIManager->Home) home->Show();
+    managers.GameManager->SetGameState(GameState::Ready);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,27 @@
+// lockstep-solver CATALOGUE: a shortest solution of every level of a catalogue file, or
+// "unsolvable". Exits 1 when a level is unsolvable, 2 when the file is refused.
+#include <exception>
+#include <iostream>
+
+#include "core/CatalogueFile.h"
+#include "core/Solver.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: lockstep-solver CATALOGUE\n";
+        return 2;
+    }
+    try {
+        int status = 0;
+        for (const auto& level : lockstep::ReadCatalogue(argv[1])) {
+            const auto solution = lockstep::Solve(*level);
+            std::cout << level->LevelName << ": "
+                      << (solution ? lockstep::FormatSwipes(*solution) : "unsolvable") << '\n';
+            if (!solution) status = 1;
+        }
+        return status;
+    } catch (const std::exception& error) {
+        std::cerr << "lockstep-solver: " << error.what() << '\n';
+        return 2;
+    }
+}
