@@ -14,7 +14,8 @@ namespace lockstep {
 void StartUp::OnStart() {
     UISplash& splash = *Managers::Instance()->UIManager->UISplash;
     splash.Show();
-    if (PlayerData::Prefs) PlayerData::UnlockLevelId = PlayerData::Prefs->GetInt(Const::UnlockLevelId, 1);
+    if (PlayerData::Prefs)
+        PlayerData::UnlockLevelId = PlayerData::Prefs->GetInt(Const::UnlockLevelId, 1);
     try {
         PlayerData::LevelDatas = ReadCatalogue(_catalogue);
     } catch (const std::exception& e) {

@@ -2,8 +2,8 @@
 // played to their end through the real rules, frame by frame.
 #include <benchmark/benchmark.h>
 
-#include "core/GameManager.h"
 #include "GameScene.h"
+#include "core/GameManager.h"
 #include "core/Hero.h"
 #include "core/Managers.h"
 #include "core/MapManager.h"

@@ -4,10 +4,10 @@
 #include "core/Block.h"
 #include "core/Const.h"
 #include "core/Hero.h"
+#include "core/LanguageManager.h"
 #include "core/Managers.h"
 #include "core/MapManager.h"
 #include "core/PlayerData.h"
-#include "core/LanguageManager.h"
 #include "core/UIManager.h"
 #include "levels/UIHome.h"
 #include "platform/Engine.h"
@@ -99,7 +99,9 @@ void GameManager::BackHome() {
 }
 
 // The editor returns with the level editor; until then a test play ends at home.
-void GameManager::BackToEditor() { BackHome(); }
+void GameManager::BackToEditor() {
+    BackHome();
+}
 
 void GameManager::GameWin() {
     if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
@@ -112,8 +114,9 @@ void GameManager::GameWin() {
     if (GameModel == GameModel::Test) {
         if (map.LevelData) map.LevelData->Runnable = true;
         // Sending to the server comes with the level editor; its button has its place already.
-        dialog.Show(L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
-                    [this] { BackToEditor(); }, [this] { BackToEditor(); });
+        dialog.Show(
+            L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
+            [this] { BackToEditor(); }, [this] { BackToEditor(); });
         return;
     }
     if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size())) {
@@ -121,8 +124,9 @@ void GameManager::GameWin() {
         GetEngine().GetScheduler().After(FollowUpDelay, [this] { NextLevel(); });
         return;
     }
-    dialog.Show(L::GetText(L::Congratulations), L::GetText(L::Quit), L::GetText(L::Ok), false,
-                [this] { BackHome(); }, [this] { BackHome(); });
+    dialog.Show(
+        L::GetText(L::Congratulations), L::GetText(L::Quit), L::GetText(L::Ok), false,
+        [this] { BackHome(); }, [this] { BackHome(); });
 }
 
 }  // namespace lockstep

@@ -6,13 +6,8 @@
 
 namespace lockstep {
 
-namespace {
-// Volumes are floats; four decimals keep 0.8 from reading 0.800000011920929 in the trace.
-double Readable(float volume) { return std::round(static_cast<double>(volume) * 1e4) / 1e4; }
-}  // namespace
-
 void TracedAudio::Announce() {
-    _trace.Emit("music", {{"volume", Readable(_volume)}, {"playing", _playing}});
+    _trace.Emit("music", {{"volume", Trace::Readable(_volume)}, {"playing", _playing}});
 }
 
 void TracedAudio::PlayMusic(const std::string& clip, bool loop, float volume) {
@@ -38,7 +33,7 @@ void TracedAudio::StopMusic() {
 
 void TracedAudio::PlayEffect(const std::string& clip, float volume) {
     _device->PlayEffect(clip, volume);
-    _trace.Emit("sound", {{"name", clip}, {"volume", Readable(volume)}});
+    _trace.Emit("sound", {{"name", clip}, {"volume", Trace::Readable(volume)}});
 }
 
 }  // namespace lockstep

@@ -2,6 +2,7 @@
 // clock and the frame number. Silent unless given a stream.
 #pragma once
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -21,6 +22,11 @@ class Trace {
 
     // Writes {"t":…, "f":…, "ev": ev, …fields} and flushes, so that a crash keeps what came before.
     void Emit(std::string_view ev, const Fields& fields = Fields::object());
+
+    // A float as a trace number: four decimals keep 0.4f from reading 0.4000000059604645.
+    static double Readable(float value) {
+        return std::round(static_cast<double>(value) * 1e4) / 1e4;
+    }
 
   private:
     const Clock& _clock;

@@ -21,8 +21,12 @@
 namespace lockstep {
 
 namespace {
-Managers& Registry() { return *Managers::Instance(); }
-void ButtonSound() { Registry().AudioManager->PlaySound(Const::UIButtonSound); }
+Managers& Registry() {
+    return *Managers::Instance();
+}
+void ButtonSound() {
+    Registry().AudioManager->PlaySound(Const::UIButtonSound);
+}
 }  // namespace
 
 void UIGame::OnCreate() {
@@ -34,7 +38,8 @@ void UIGame::OnCreate() {
     WhiteMap = &Part("WhiteMap");
     _resetListener = ResetButton->AddListener([this] { ResetGame(); });
     _backListener = BackButton->AddListener([this] { ExitGame(); });
-    _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
+    _keyListener =
+        GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
 
 void UIGame::OnDestroy() {
@@ -43,10 +48,13 @@ void UIGame::OnDestroy() {
     GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
-void UIGame::SetLevelIdText(const std::string& text) { CurLevelText->SetText(text); }
+void UIGame::SetLevelIdText(const std::string& text) {
+    CurLevelText->SetText(text);
+}
 
 bool UIGame::Handles(PointerKind kind) const {
-    return kind == PointerKind::DragBegin || kind == PointerKind::Drag || kind == PointerKind::DragEnd;
+    return kind == PointerKind::DragBegin || kind == PointerKind::Drag ||
+           kind == PointerKind::DragEnd;
 }
 
 void UIGame::OnPointer(const PointerEvent& event) {
@@ -66,8 +74,8 @@ void UIGame::OnPointer(const PointerEvent& event) {
 // curtain or another screen.
 void UIGame::OnKey(const std::string& key) {
     static const std::map<std::string, void (UIGame::*)()> actions = {
-        {"Up", &UIGame::MoveUp},       {"W", &UIGame::MoveUp},       {"Down", &UIGame::MoveDown},
-        {"S", &UIGame::MoveDown},      {"Left", &UIGame::MoveLeft},  {"A", &UIGame::MoveLeft},
+        {"Up", &UIGame::MoveUp},       {"W", &UIGame::MoveUp},      {"Down", &UIGame::MoveDown},
+        {"S", &UIGame::MoveDown},      {"Left", &UIGame::MoveLeft}, {"A", &UIGame::MoveLeft},
         {"Right", &UIGame::MoveRight}, {"D", &UIGame::MoveRight},
     };
     if (!ScreenGroup->BlocksPointers) return;
@@ -78,10 +86,18 @@ void UIGame::OnKey(const std::string& key) {
     if (key == "Escape") BackButton->Click();
 }
 
-void UIGame::MoveLeft() { Registry().GameManager->HeroMove(MoveDirection::Left); }
-void UIGame::MoveRight() { Registry().GameManager->HeroMove(MoveDirection::Right); }
-void UIGame::MoveUp() { Registry().GameManager->HeroMove(MoveDirection::Up); }
-void UIGame::MoveDown() { Registry().GameManager->HeroMove(MoveDirection::Down); }
+void UIGame::MoveLeft() {
+    Registry().GameManager->HeroMove(MoveDirection::Left);
+}
+void UIGame::MoveRight() {
+    Registry().GameManager->HeroMove(MoveDirection::Right);
+}
+void UIGame::MoveUp() {
+    Registry().GameManager->HeroMove(MoveDirection::Up);
+}
+void UIGame::MoveDown() {
+    Registry().GameManager->HeroMove(MoveDirection::Down);
+}
 
 void UIGame::ResetGame() {
     ButtonSound();

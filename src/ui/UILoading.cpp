@@ -15,7 +15,7 @@ void UILoading::OnCreate() {
 void UILoading::Show(std::function<void()> callBack, float duration) {
     SetActive(true);
     Trace& trace = GetEngine().GetTrace();
-    trace.Emit("curtain", {{"phase", "cover"}, {"duration", duration}});
+    trace.Emit("curtain", {{"phase", "cover"}, {"duration", Trace::Readable(duration)}});
     GetEngine().Tweens().Play(
         FadeTo(*Loading, 1, duration)
             ->OnComplete([this, callBack = std::move(callBack), duration, &trace] {

@@ -3,10 +3,10 @@
 #include "core/GameManager.h"
 #include "core/Managers.h"
 #include "core/UIManager.h"
+#include "levels/UIHome.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Tweens.h"
-#include "levels/UIHome.h"
 
 namespace lockstep {
 
@@ -26,7 +26,8 @@ void UISplash::Show() {
     SetActive(true);
     // The logo's tweens run on fixed unscaled steps, so the splash lasts the same on any machine.
     TweenManager& tweens = GetEngine().Tweens();
-    tweens.Play(ScaleTo(Logo->Owner(), {1.1f, 1.1f, 1.1f}, Time)->SetUpdate(UpdateKind::FixedUnscaled));
+    tweens.Play(
+        ScaleTo(Logo->Owner(), {1.1f, 1.1f, 1.1f}, Time)->SetUpdate(UpdateKind::FixedUnscaled));
     tweens.Play(FadeTo(*Logo, 1, 0.5)
                     ->SetEase(Ease::OutQuart)
                     .SetUpdate(UpdateKind::FixedUnscaled)

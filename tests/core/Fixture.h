@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "GameScene.h"
 #include "core/Block.h"
 #include "core/GameManager.h"
-#include "GameScene.h"
 #include "core/Hero.h"
 #include "core/Managers.h"
 #include "core/MapManager.h"

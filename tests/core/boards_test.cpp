@@ -104,8 +104,8 @@ TEST_F(GameFixture, TheShippedLayoutBuildsEveryScreenWithoutErrors) {
     Frames(1);
     EXPECT_TRUE(engine.Errors().Messages().empty());
     Scene& scene = engine.GetScene();
-    for (const char* screen : {"UIHome", "UIGame", "UICommonTips", "UICommonTextField",
-                               "UIPopTips", "UILoading", "UISplash"})
+    for (const char* screen : {"UIHome", "UIGame", "UICommonTips", "UICommonTextField", "UIPopTips",
+                               "UILoading", "UISplash"})
         EXPECT_NE(scene.Find(screen), nullptr) << screen;
     EXPECT_EQ(scene.Find("UISplash/Background")->WorldRect().size, (Vec2{750, 1334}));
     ASSERT_NE(Managers::Instance()->UIManager->Game, nullptr);

@@ -45,7 +45,8 @@ TEST_F(Flow, AFailureRestartsTheLevelUnderAShortCurtain) {
     EXPECT_EQ(Sounds().back(), "Dead");
     Seconds(1.0);
     EXPECT_NEAR(When("curtain", t, "phase", "cover"), 0.5, 1e-3);
-    EXPECT_NEAR(When("state", t, "value", "Gaming"), 0.7, 1e-3);  // Gaming again, under the black curtain
+    EXPECT_NEAR(When("state", t, "value", "Gaming"), 0.7,
+                1e-3);  // Gaming again, under the black curtain
     EXPECT_NEAR(When("curtain", t, "phase", "black"), 0.7, 1e-3);
     EXPECT_NEAR(When("curtain", t, "phase", "clear"), 0.9, 1e-3);
     EXPECT_EQ(Game().GameState, GameState::Gaming);

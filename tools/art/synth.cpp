@@ -58,12 +58,17 @@ struct BandPass {  // RBJ band-pass (constant peak gain), coefficients set per s
         double a0 = 1.0 + alpha;
         double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
         double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
 
-double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 double Smooth(double x) {  // 0..1 -> 0..1 with flat ends
     x = std::clamp(x, 0.0, 1.0);
@@ -96,8 +101,14 @@ void EdgeFades(Mono& m, double inMs, double outMs) {
 
 // ---- WAV I/O -------------------------------------------------------------------------------
 
-void Put16(std::ofstream& f, uint16_t v) { f.put(char(v & 255)); f.put(char(v >> 8)); }
-void Put32(std::ofstream& f, uint32_t v) { Put16(f, uint16_t(v & 0xffff)); Put16(f, uint16_t(v >> 16)); }
+void Put16(std::ofstream& f, uint16_t v) {
+    f.put(char(v & 255));
+    f.put(char(v >> 8));
+}
+void Put32(std::ofstream& f, uint32_t v) {
+    Put16(f, uint16_t(v & 0xffff));
+    Put16(f, uint16_t(v >> 16));
+}
 
 int16_t ToPcm(double v) {
     double s = std::round(std::clamp(v, -1.0, 1.0) * 32767.0);
@@ -109,10 +120,19 @@ void WriteWav(const std::string& path, const std::vector<const Mono*>& channels)
     uint32_t frames = uint32_t(channels[0]->size());
     uint16_t ch = uint16_t(channels.size());
     uint32_t data = frames * ch * 2;
-    f.write("RIFF", 4); Put32(f, 36 + data); f.write("WAVE", 4);
-    f.write("fmt ", 4); Put32(f, 16); Put16(f, 1); Put16(f, ch); Put32(f, kRate);
-    Put32(f, kRate * ch * 2); Put16(f, uint16_t(ch * 2)); Put16(f, 16);
-    f.write("data", 4); Put32(f, data);
+    f.write("RIFF", 4);
+    Put32(f, 36 + data);
+    f.write("WAVE", 4);
+    f.write("fmt ", 4);
+    Put32(f, 16);
+    Put16(f, 1);
+    Put16(f, ch);
+    Put32(f, kRate);
+    Put32(f, kRate * ch * 2);
+    Put16(f, uint16_t(ch * 2));
+    Put16(f, 16);
+    f.write("data", 4);
+    Put32(f, data);
     for (uint32_t i = 0; i < frames; ++i)
         for (const Mono* c : channels) Put16(f, uint16_t(ToPcm((*c)[i])));
 }
@@ -128,14 +148,18 @@ bool ReadWav(const std::string& path, int& channels, int& rate, std::vector<Mono
     while (o + 8 <= b.size()) {
         std::string id(b.begin() + long(o), b.begin() + long(o) + 4);
         size_t len = u32(o + 4);
-        if (id == "fmt ") { channels = int(u16(o + 10)); rate = int(u32(o + 12)); }
+        if (id == "fmt ") {
+            channels = int(u16(o + 10));
+            rate = int(u32(o + 12));
+        }
         if (id == "data" && channels > 0) {
             len = std::min(len, b.size() - o - 8);
             size_t frames = len / (2 * size_t(channels));
             out.assign(size_t(channels), Mono(frames));
             for (size_t i = 0; i < frames; ++i)
                 for (int c = 0; c < channels; ++c)
-                    out[size_t(c)][i] = int16_t(u16(o + 8 + (i * size_t(channels) + size_t(c)) * 2)) / 32768.0;
+                    out[size_t(c)][i] =
+                        int16_t(u16(o + 8 + (i * size_t(channels) + size_t(c)) * 2)) / 32768.0;
             return true;
         }
         o += 8 + len + (len & 1);
@@ -143,7 +167,9 @@ bool ReadWav(const std::string& path, int& channels, int& rate, std::vector<Mono
     return false;
 }
 
-double Db(double v) { return v > 0 ? 20.0 * std::log10(v) : -999.0; }
+double Db(double v) {
+    return v > 0 ? 20.0 * std::log10(v) : -999.0;
+}
 
 // How smoothly a loop's last sample leads into its first: the jump there, against the largest
 // and the typical step between neighbouring samples inside the file.
@@ -160,15 +186,17 @@ void LoopReport(const std::vector<Mono>& ch) {
         // The curvature at the join (second difference across it) against the same measure
         // everywhere inside: a click would stand far above the inside's 99.9th percentile.
         std::vector<double> curv;
-        for (size_t i = 2; i < m.size(); ++i) curv.push_back(std::abs(m[i] - 2 * m[i - 1] + m[i - 2]));
+        for (size_t i = 2; i < m.size(); ++i)
+            curv.push_back(std::abs(m[i] - 2 * m[i - 1] + m[i - 2]));
         std::sort(curv.begin(), curv.end());
         double p999 = curv[size_t(double(curv.size()) * 0.999)];
         size_t n = m.size();
         double joinCurv = std::max(std::abs(m[0] - 2 * m[n - 1] + m[n - 2]),
                                    std::abs(m[1] - 2 * m[0] + m[n - 1]));
-        std::printf("    channel %zu: last %.5f first %.5f, jump %.5f (mean step %.5f, max %.5f);"
-                    " curvature at the join %.5f (inside: 99.9%% below %.5f)\n",
-                    c, m.back(), m.front(), seam, sum / double(m.size() - 1), maxStep, joinCurv, p999);
+        std::printf(
+            "    channel %zu: last %.5f first %.5f, jump %.5f (mean step %.5f, max %.5f);"
+            " curvature at the join %.5f (inside: 99.9%% below %.5f)\n",
+            c, m.back(), m.front(), seam, sum / double(m.size() - 1), maxStep, joinCurv, p999);
     }
 }
 
@@ -180,14 +208,16 @@ void Report(const std::string& name, const std::vector<Mono>& ch, bool loop) {
         for (double v : m) rms += v * v;
     }
     rms = std::sqrt(rms / double(n * ch.size()));
-    std::printf("%-10s %zu ch  %8.3f s  peak %6.2f dBFS  rms %6.2f dBFS\n", name.c_str(),
-                ch.size(), double(n) / kRate, Db(peak), Db(rms));
+    std::printf("%-10s %zu ch  %8.3f s  peak %6.2f dBFS  rms %6.2f dBFS\n", name.c_str(), ch.size(),
+                double(n) / kRate, Db(peak), Db(rms));
     if (loop) LoopReport(ch);
 }
 
 // ---- Sound effects -------------------------------------------------------------------------
 
-Mono Samples(double seconds) { return Mono(size_t(seconds * kRate), 0.0); }
+Mono Samples(double seconds) {
+    return Mono(size_t(seconds * kRate), 0.0);
+}
 
 // A soft click: a short, rounded "tock" with a little air on top.
 Mono UIButton() {
@@ -254,12 +284,14 @@ Mono Dead() {
     double p1 = 0, p2 = 0;
     for (size_t i = 0; i < m.size(); ++i) {
         double t = double(i) / kRate;
-        double glide = std::pow(2.0, -Smooth(t / 0.52));            // 1 -> 1/2
+        double glide = std::pow(2.0, -Smooth(t / 0.52));  // 1 -> 1/2
         double vib = 1.0 + 0.012 * Smooth(t / 0.25) * std::sin(kTwoPi * 6.0 * t);
         double f = 494.0 * glide * vib;
         p1 += kTwoPi * f / kRate;
         p2 += kTwoPi * f * 0.75 / kRate;
-        auto tri = [](double p) { return std::sin(p) - std::sin(3 * p) / 9.0 + std::sin(5 * p) / 25.0; };
+        auto tri = [](double p) {
+            return std::sin(p) - std::sin(3 * p) / 9.0 + std::sin(5 * p) / 25.0;
+        };
         double env = Smooth(t / 0.012) * std::pow(1.0 - t / len, 1.6);
         m[i] = (tri(p1) + 0.45 * tri(p2)) * env;
     }
@@ -269,9 +301,11 @@ Mono Dead() {
 
 // A bell: partials with their own decays (the fourth slightly inharmonic, for shine).
 void AddBell(Mono& m, double start, double hz, double amp, double decay) {
-    struct Partial { double ratio, gain, tau; };
-    const std::array<Partial, 4> parts{{{1.0, 1.0, 1.0}, {2.0, 0.32, 0.5}, {3.0, 0.12, 0.25},
-                                        {4.17, 0.07, 0.1}}};
+    struct Partial {
+        double ratio, gain, tau;
+    };
+    const std::array<Partial, 4> parts{
+        {{1.0, 1.0, 1.0}, {2.0, 0.32, 0.5}, {3.0, 0.12, 0.25}, {4.17, 0.07, 0.1}}};
     size_t s0 = size_t(start * kRate);
     for (size_t i = s0; i < m.size(); ++i) {
         double t = double(i - s0) / kRate;
@@ -309,7 +343,11 @@ constexpr int kBar = 4 * kBeat;
 constexpr int kBars = 24;
 constexpr size_t kLoop = size_t(kBar) * kBars;
 
-struct Chord { double beats; int bass; std::vector<int> pad; };
+struct Chord {
+    double beats;
+    int bass;
+    std::vector<int> pad;
+};
 
 // Pad voicings stay within A3..A4 so the chords move by small steps.
 const std::vector<int> kDmaj9{57, 61, 64, 66}, kBm9{57, 61, 62, 66}, kGmaj9{57, 59, 62, 66},
@@ -319,16 +357,20 @@ constexpr int D = 38, E = 40, Fs = 42, G = 43, A = 45, B = 47;
 
 std::vector<Chord> Progression() {
     return {
-        {4, D, kDmaj9}, {4, B, kBm9}, {4, G, kGmaj9}, {4, A, kA9sus},
-        {4, D, kDmaj9}, {4, Fs, kFsm7}, {4, G, kGmaj9}, {4, G, kGm6},
-        {4, E, kEm9}, {4, A, kA9sus}, {4, Fs, kFsm7}, {4, B, kBm9},
-        {4, E, kEm9}, {4, G, kGmaj9}, {4, A, kA9sus}, {4, A, kA7},
-        {4, D, kDmaj9}, {4, B, kBm9}, {4, G, kGmaj9}, {4, G, kGm6},
-        {4, E, kEm9}, {4, Fs, kFsm7}, {4, G, kGmaj9}, {2, A, kA9sus}, {2, A, kA7},
+        {4, D, kDmaj9}, {4, B, kBm9},   {4, G, kGmaj9}, {4, A, kA9sus}, {4, D, kDmaj9},
+        {4, Fs, kFsm7}, {4, G, kGmaj9}, {4, G, kGm6},   {4, E, kEm9},   {4, A, kA9sus},
+        {4, Fs, kFsm7}, {4, B, kBm9},   {4, E, kEm9},   {4, G, kGmaj9}, {4, A, kA9sus},
+        {4, A, kA7},    {4, D, kDmaj9}, {4, B, kBm9},   {4, G, kGmaj9}, {4, G, kGm6},
+        {4, E, kEm9},   {4, Fs, kFsm7}, {4, G, kGmaj9}, {2, A, kA9sus}, {2, A, kA7},
     };
 }
 
-struct Note { double beat; int midi; double beats; double vel; };
+struct Note {
+    double beat;
+    int midi;
+    double beats;
+    double vel;
+};
 
 // The melody, bar by bar: (beat in bar, note, length in beats). MIDI: A4 69, B4 71, C#5 73,
 // D5 74, E5 76, F#5 78, G5 79, A5 81, B5 83, C#6 85, D6 86, Bb4 70.
@@ -368,7 +410,9 @@ std::vector<Note> Melody() {
     return out;
 }
 
-void AddCircular(Mono& buf, size_t at, double v) { buf[at % buf.size()] += v; }
+void AddCircular(Mono& buf, size_t at, double v) {
+    buf[at % buf.size()] += v;
+}
 
 // A soft pad voice: a sine with a few quiet harmonics, from a one-cycle table.
 struct Table {
@@ -376,7 +420,8 @@ struct Table {
     explicit Table(const std::vector<double>& harmonics) : t(4096) {
         for (size_t i = 0; i < t.size(); ++i) {
             double p = kTwoPi * double(i) / double(t.size()), v = 0;
-            for (size_t h = 0; h < harmonics.size(); ++h) v += harmonics[h] * std::sin(p * double(h + 1));
+            for (size_t h = 0; h < harmonics.size(); ++h)
+                v += harmonics[h] * std::sin(p * double(h + 1));
             t[i] = v;
         }
     }
@@ -392,7 +437,10 @@ void RenderPads(Stereo& out, const std::vector<Chord>& prog) {
     // Chord start sample of each entry.
     std::vector<size_t> starts;
     size_t at = 0;
-    for (const Chord& c : prog) { starts.push_back(at); at += size_t(c.beats * kBeat); }
+    for (const Chord& c : prog) {
+        starts.push_back(at);
+        at += size_t(c.beats * kBeat);
+    }
     const size_t n = prog.size();
     auto has = [&](size_t k, int note) {
         const auto& p = prog[k % n].pad;
@@ -402,7 +450,8 @@ void RenderPads(Stereo& out, const std::vector<Chord>& prog) {
     const double attack = 1.3 * kRate, release = 2.2 * kRate;
     for (size_t k = 0; k < n; ++k)
         for (int note : prog[k].pad) {
-            if (has(k + n - 1, note)) continue;  // held over from the previous chord (round the loop)
+            if (has(k + n - 1, note))
+                continue;  // held over from the previous chord (round the loop)
             size_t held = 1;
             while (held < n && has(k + held, note)) ++held;
             size_t len = 0;
@@ -450,8 +499,9 @@ void RenderBass(Stereo& out, const std::vector<Chord>& prog) {
                 double env = Smooth(t / 0.03) * (0.55 + 0.45 * std::exp(-t / 0.35));
                 env *= Release(double(i) - double(len), 0.12 * kRate, 0.6 * kRate);
                 phase += kTwoPi * hz / kRate;
-                double v = 0.14 * h[2] * env *
-                           (std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
+                double v =
+                    0.14 * h[2] * env *
+                    (std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
                 AddCircular(out.l, start + i, v);
                 AddCircular(out.r, start + i, v);
             }
@@ -492,7 +542,10 @@ void PingPong(const Mono& in, Stereo& out, double send) {
             bl[i] = lpl(send * in[i] + 0.42 * fromR);
             br[i] = lpr(0.42 * fromL);
         }
-    for (size_t i = 0; i < n; ++i) { out.l[i] += 0.6 * bl[i]; out.r[i] += 0.6 * br[i]; }
+    for (size_t i = 0; i < n; ++i) {
+        out.l[i] += 0.6 * bl[i];
+        out.r[i] += 0.6 * br[i];
+    }
 }
 
 // A small Schroeder-style reverb: parallel damped combs then series all-passes per side, run
@@ -560,17 +613,26 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--check") {
         int ch = 0, rate = 0;
         std::vector<Mono> data;
-        if (!ReadWav(argv[2], ch, rate, data)) { std::fprintf(stderr, "cannot read %s\n", argv[2]); return 1; }
+        if (!ReadWav(argv[2], ch, rate, data)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
         std::string name = argv[2];
         name = name.substr(name.find_last_of('/') + 1);
         Report(name, data, true);
         return 0;
     }
-    if (argc != 2) { std::fprintf(stderr, "usage: synth OUTDIR | synth --check FILE.wav\n"); return 2; }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: synth OUTDIR | synth --check FILE.wav\n");
+        return 2;
+    }
     std::string dir = argv[1];
-    struct Effect { const char* name; Mono (*make)(); };
-    const Effect effects[] = {{"UIButton", UIButton}, {"Move", Move}, {"Impact", Impact},
-                              {"Dead", Dead}, {"Win", Win}};
+    struct Effect {
+        const char* name;
+        Mono (*make)();
+    };
+    const Effect effects[] = {
+        {"UIButton", UIButton}, {"Move", Move}, {"Impact", Impact}, {"Dead", Dead}, {"Win", Win}};
     for (const Effect& e : effects) {
         Mono m = e.make();
         Scale(m, kPeak / PeakOf(m));
