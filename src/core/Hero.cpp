@@ -1,7 +1,5 @@
 #include "core/Hero.h"
 
-#include <optional>
-
 #include "core/AudioManager.h"
 #include "core/Block.h"
 #include "core/Const.h"
@@ -22,23 +20,6 @@ Trace::Fields Cell(const Block* block) {
 
 void PlaySound(const char* name) {
     if (auto* audio = Managers::Instance()->AudioManager) audio->PlaySound(name);
-}
-
-std::optional<BlockType> CarryOf(BlockType type) {
-    return IsDirectionalRoad(type) ? std::optional(type) : std::nullopt;
-}
-
-MoveDirection CarryDirection(BlockType road) {
-    switch (road) {
-        case BlockType::LeftRoad:
-            return MoveDirection::Left;
-        case BlockType::RightRoad:
-            return MoveDirection::Right;
-        case BlockType::UpRoad:
-            return MoveDirection::Up;
-        default:
-            return MoveDirection::Down;
-    }
 }
 }  // namespace
 
@@ -142,7 +123,8 @@ void Hero::OnMoveComplete() {
     CurBlock = _detination;
     announce();
     if (CurBlock) {
-        if (const auto road = CarryOf(CurBlock->BlockType)) DoMove(CarryDirection(*road), true);
+        if (IsDirectionalRoad(CurBlock->BlockType))
+            DoMove(CarryDirection(CurBlock->BlockType), true);
     }
     game.CheckGameResult(this);
 }

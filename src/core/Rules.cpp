@@ -22,19 +22,6 @@ GridCell Neighbor(GridCell cell, MoveDirection direction) {
     return cell;
 }
 
-MoveDirection CarryDirection(BlockType road) {
-    switch (road) {
-        case BlockType::LeftRoad:
-            return MoveDirection::Left;
-        case BlockType::RightRoad:
-            return MoveDirection::Right;
-        case BlockType::UpRoad:
-            return MoveDirection::Up;
-        default:
-            return MoveDirection::Down;
-    }
-}
-
 // A piece as the result check sees it: where it stands and the motion it is making.
 struct Piece {
     MapType Map;

@@ -87,4 +87,17 @@ bool IsDirectionalRoad(BlockType type) {
     }
 }
 
+MoveDirection CarryDirection(BlockType road) {
+    switch (road) {
+        case BlockType::LeftRoad:
+            return MoveDirection::Left;
+        case BlockType::RightRoad:
+            return MoveDirection::Right;
+        case BlockType::UpRoad:
+            return MoveDirection::Up;
+        default:
+            return MoveDirection::Down;
+    }
+}
+
 }  // namespace lockstep
