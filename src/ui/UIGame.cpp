@@ -13,6 +13,7 @@
 #include "levels/UIHome.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/GridLayout.h"
 #include "platform/Label.h"
 #include "platform/ScreenGroup.h"
 #include "ui/UICommonTips.h"
@@ -36,6 +37,8 @@ void UIGame::OnCreate() {
     CurLevelText = &PartOf<Label>("CurLevelText");
     BlackMap = &Part("BlackMap");
     WhiteMap = &Part("WhiteMap");
+    _blackPanel = Owner().FindDescendant("BlackPanel");
+    _whitePanel = Owner().FindDescendant("WhitePanel");
     _resetListener = ResetButton->AddListener([this] { ResetGame(); });
     _backListener = BackButton->AddListener([this] { ExitGame(); });
     _keyListener =
@@ -46,6 +49,28 @@ void UIGame::OnDestroy() {
     ResetButton->RemoveListener(_resetListener);
     BackButton->RemoveListener(_backListener);
     GetEngine().GetInput().RemoveKeyListener(_keyListener);
+}
+
+namespace {
+// A margin of about half a cell around the board, as the 7 x 7 layout has.
+constexpr float PanelMargin = 36;
+
+void FitPanel(Node* panel, const Node& board) {
+    const auto* grid = board.Get<GridLayout>();
+    if (!panel || !grid) return;
+    int cells = 0;
+    for (const auto& child : board.Children()) cells += child->ActiveSelf();
+    if (cells == 0) return;
+    const int cols = std::max(grid->ColumnCount, 1);
+    const int rows = (cells + cols - 1) / cols;
+    panel->Size = {static_cast<float>(cols) * grid->CellSize.x + PanelMargin,
+                   static_cast<float>(rows) * grid->CellSize.y + PanelMargin};
+}
+}  // namespace
+
+void UIGame::OnLayout() {
+    FitPanel(_blackPanel, *BlackMap);
+    FitPanel(_whitePanel, *WhiteMap);
 }
 
 void UIGame::SetLevelIdText(const std::string& text) {

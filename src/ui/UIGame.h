@@ -36,11 +36,15 @@ class UIGame : public UIScreen {
 
     void OnCreate() override;
     void OnDestroy() override;
+    // The panels behind the boards follow the size of the level on them.
+    void OnLayout() override;
     bool Handles(PointerKind kind) const override;
     void OnPointer(const PointerEvent& event) override;
 
   private:
     void OnKey(const std::string& key);
+    Node* _blackPanel = nullptr;
+    Node* _whitePanel = nullptr;
     ListenerId _resetListener = 0;
     ListenerId _backListener = 0;
     ListenerId _keyListener = 0;
