@@ -1,0 +1,33 @@
+// Failures of backend calls, by an integer code. All codes the game uses are listed here.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lockstep {
+
+namespace BackendCode {
+// The store or the server failed in a way the game cannot act on.
+inline constexpr int InternalError = 1;
+// A record named by objectId does not exist.
+inline constexpr int ObjectNotFound = 101;
+// A query or a key the store cannot take (an empty class name, a key starting with "_").
+inline constexpr int InvalidQuery = 102;
+// A value the store refuses for a key (for example a password that is empty).
+inline constexpr int InvalidValue = 111;
+// Sign-up with a user name that is already taken.
+inline constexpr int UsernameTaken = 202;
+// No such user: an unknown user name or a wrong password at log-in, or a session token that
+// belongs to no user. The one code sign-in reacts to.
+inline constexpr int NoSuchUser = 211;
+}  // namespace BackendCode
+
+class BackendError : public std::runtime_error {
+  public:
+    BackendError(int code, const std::string& message)
+        : std::runtime_error("backend error " + std::to_string(code) + ": " + message),
+          Code(code) {}
+    int Code;
+};
+
+}  // namespace lockstep
