@@ -19,4 +19,7 @@ class AudioManager : public Component {
     float _soundVolume = 1;
 };
 
+// The click every button of a screen or dialog makes, through the registry's AudioManager.
+void PlayButtonSound();
+
 }  // namespace lockstep

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/AudioManager.h"
-#include "core/Const.h"
 #include "core/GameManager.h"
 #include "core/LanguageManager.h"
 #include "core/Managers.h"
@@ -67,7 +66,7 @@ void LevelItem::UpdateLockState() {
 
 void LevelItem::EnterLevel() {
     Managers& managers = *Managers::Instance();
-    managers.AudioManager->PlaySound(Const::UIButtonSound);
+    PlayButtonSound();
     // Taken now: a glide still running under the curtain may bind this row to another level
     // before the curtain is black.
     managers.UIManager->Loading->Show(

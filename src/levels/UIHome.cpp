@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "core/AudioManager.h"
-#include "core/Const.h"
 #include "core/Managers.h"
 #include "core/PlayerData.h"
 #include "core/UIManager.h"
@@ -17,9 +16,6 @@ namespace lockstep {
 namespace {
 Managers& Registry() {
     return *Managers::Instance();
-}
-void ButtonSound() {
-    Registry().AudioManager->PlaySound(Const::UIButtonSound);
 }
 }  // namespace
 
@@ -55,12 +51,12 @@ void UIHome::OnLevelData(Node& row, int index) {
 }
 
 void UIHome::SettingClick() {
-    ButtonSound();
+    PlayButtonSound();
     // The settings screen opens here, over the home screen, once it exists.
 }
 
 void UIHome::EditorLevelClick() {
-    ButtonSound();
+    PlayButtonSound();
     UIManager& ui = *Registry().UIManager;
     if (!ui.EditorLevel) return;
     ui.Loading->Show(

@@ -1,7 +1,6 @@
 #include "ui/UICommonTextField.h"
 
 #include "core/AudioManager.h"
-#include "core/Const.h"
 #include "core/Managers.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -63,7 +62,7 @@ void UICommonTextField::Hide() {
 }
 
 void UICommonTextField::Close() {
-    Managers::Instance()->AudioManager->PlaySound(Const::UIButtonSound);
+    PlayButtonSound();
     InputField->SetText("");
     // Typing after the dialog closed must not fill a field nobody sees.
     if (InputField->IsFocused()) GetEngine().GetInput().SetFocus(nullptr);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/AudioManager.h"
-#include "core/Const.h"
 #include "core/Managers.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -60,7 +59,7 @@ void UICommonTips::Show(const std::string& tips, const std::string& text1, const
 }
 
 void UICommonTips::Hide() {
-    Managers::Instance()->AudioManager->PlaySound(Const::UIButtonSound);
+    PlayButtonSound();
     SetActive(false);
     Detach();
 }

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/AudioManager.h"
-#include "core/Const.h"
 #include "core/GameManager.h"
 #include "core/LanguageManager.h"
 #include "core/Managers.h"
@@ -24,9 +23,6 @@ namespace lockstep {
 namespace {
 Managers& Registry() {
     return *Managers::Instance();
-}
-void ButtonSound() {
-    Registry().AudioManager->PlaySound(Const::UIButtonSound);
 }
 }  // namespace
 
@@ -125,12 +121,12 @@ void UIGame::MoveDown() {
 }
 
 void UIGame::ResetGame() {
-    ButtonSound();
+    PlayButtonSound();
     Registry().UIManager->Loading->Show([] { Registry().MapManager->ResetGame(); }, 0.2f);
 }
 
 void UIGame::ExitGame() {
-    ButtonSound();
+    PlayButtonSound();
     auto leave = [this] {
         Registry().UIManager->Loading->Show(
             [this] {
