@@ -8,17 +8,22 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "GameScene.h"
-#include "StartUp.h"
+#include "core/GameStar.h"
 #include "core/PlayerData.h"
+#include "platform/BackendSettings.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceServices.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/ScriptDriver.h"
 #include "platform/SystemLanguage.h"
+#include "platform/TracedBackend.h"
+#include "platform/backend/EmbeddedBackend.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
@@ -33,16 +38,28 @@ void RequestStop(int) {
     StopRequested = true;
 }
 
-// Installed data first (next to the program, as `make install` lays it out), then the
-// source tree the program was built from.
-std::filesystem::path AssetDir() {
+// The installed data folder next to the program, as `make install` lays it out; none when the
+// program runs from its build tree.
+std::optional<std::filesystem::path> InstallDir() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "lockstep" / "assets";
-        if (std::filesystem::exists(installed / "layout.json")) return installed;
-    }
+    if (error) return std::nullopt;
+    auto installed = exe.parent_path().parent_path() / "share" / "lockstep";
+    if (!std::filesystem::exists(installed / "assets" / "layout.json")) return std::nullopt;
+    return installed;
+}
+
+// Installed data first, then the source tree the program was built from.
+std::filesystem::path AssetDir() {
+    if (const auto installed = InstallDir()) return *installed / "assets";
     return LOCKSTEP_ASSET_DIR;
+}
+
+// The data folder's own settings win over the installation's.
+std::optional<BackendSettings> FindBackendSettings(const std::filesystem::path& dataDir) {
+    std::vector<std::filesystem::path> folders{dataDir};
+    if (const auto installed = InstallDir()) folders.push_back(*installed);
+    return LoadBackendSettings(folders);
 }
 
 // The stream behind "-" or a file name; the file stays open for the whole run.
@@ -63,9 +80,9 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
     return files;
 }
 
-void SetUpScene(Engine& engine, const Layout& layout, const std::filesystem::path& assets) {
+void SetUpScene(Engine& engine, const Layout& layout, const BackendSettings& settings) {
     BuildGameScene(engine, layout);
-    engine.GetScene().Find("Managers")->Add<StartUp>(assets / "levels" / "catalogue.json");
+    engine.GetScene().Find("Managers")->Add<GameStar>(settings);
 }
 }  // namespace
 
@@ -91,14 +108,25 @@ ExitStatus RunGame(const Options& options) {
     engine.App() = {LOCKSTEP_VERSION,
                     options.Lang.empty() ? SystemLanguage(std::getenv) : options.Lang};
     const std::string& lang = engine.App().Language;
+    const std::filesystem::path dataDir = DataDir(options.DataDir, std::getenv);
+    const std::optional<BackendSettings> remote = FindBackendSettings(dataDir);
     engine.GetTrace().Emit("start", {{"version", engine.App().Version},
                                      {"lang", lang},
                                      {"chinese", lang.find("Chinese") != std::string::npos},
-                                     {"backend", "embedded"}});
-    const std::filesystem::path dataDir = DataDir(options.DataDir, std::getenv);
+                                     {"backend", remote ? "remote" : "embedded"}});
+    if (remote)
+        throw std::runtime_error(
+            "the backend settings name a server, and this build has no "
+            "client for one: remove " +
+            (dataDir / BackendSettingsFile).string() +
+            " (or the installed one) to play on the embedded store");
     DeviceServices device(dataDir, options.DeviceId, engine.Errors());
+    EmbeddedBackend store(dataDir / EmbeddedBackend::FileName, engine.Tasks(),
+                          assets / "levels" / "catalogue.json");
+    for (const auto& problem : store.Problems()) engine.Errors().Report(problem);
+    TracedBackend client(store, engine.GetTrace());
     engine.Device = &device;
-    PlayerData::Prefs = &device.Prefs;
+    PlayerData::Attach(engine, device, client);
 
     std::unique_ptr<Window> window;
     std::unique_ptr<WindowLoop> loop;
@@ -118,10 +146,10 @@ ExitStatus RunGame(const Options& options) {
         ~Detach() {
             engine.Audio().SetDevice(nullptr);
             engine.Device = nullptr;
-            PlayerData::Prefs = nullptr;
+            PlayerData::Detach();
         }
     } detach{engine};
-    SetUpScene(engine, layout, assets);
+    SetUpScene(engine, layout, remote.value_or(BackendSettings{}));
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -15,11 +15,14 @@
 #include "levels/LevelItem.h"
 #include "levels/UIHome.h"
 #include "platform/Engine.h"
+#include "ui/DragScrollViewCheck.h"
 #include "ui/UICommonTextField.h"
 #include "ui/UICommonTips.h"
 #include "ui/UIGame.h"
+#include "ui/UIGuide.h"
 #include "ui/UILoading.h"
 #include "ui/UIPopTips.h"
+#include "ui/UISetting.h"
 #include "ui/UISplash.h"
 
 namespace lockstep {
@@ -29,6 +32,8 @@ void RegisterGameKinds() {
     Layout::RegisterKind("Hero", [](Node& node, LayoutProps&) { node.Add<Hero>(); });
     Layout::RegisterKind("LevelItem", [](Node& node, LayoutProps&) { node.Add<LevelItem>(); });
     Layout::RegisterKind("UIPopItem", [](Node& node, LayoutProps&) { node.Add<UIPopItem>(); });
+    Layout::RegisterKind("DragScrollViewCheck",
+                         [](Node& node, LayoutProps&) { node.Add<DragScrollViewCheck>(); });
 }
 
 namespace {
@@ -64,6 +69,8 @@ void BuildGameScene(Engine& engine, const Layout& layout) {
     Attach(scene, "UIPopTips", ui.PopTips);
     Attach(scene, "UILoading", ui.Loading);
     Attach(scene, "UISplash", ui.UISplash);
+    Attach(scene, "UISetting", ui.Setting);
+    Attach(scene, "UIGuide", ui.Guide);
 }
 
 }  // namespace lockstep

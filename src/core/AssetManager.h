@@ -29,6 +29,9 @@ class AssetManager : public Component {
     bool HasSprite(const std::string& name) const;
     // The names of AudioDict: the sounds the layout gives clips for.
     const std::set<std::string>& AudioDict() const { return _audioDict; }
+    // The name the program gives the layout's music when it hands the clips to the speakers.
+    static constexpr const char* MusicClip = "Music";
+    bool HasMusic() const { return !_layout.Music().empty(); }
 
   private:
     Layout _layout;

@@ -19,6 +19,8 @@ inline constexpr const char* UnlockLevelId = "UnLockLevelId";
 inline constexpr const char* Music = "Music";
 inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Guide = "Guide";
+// An unlock level no save has stored yet, applied at the next launch once signed in.
+inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
 // The session token's name in the credential storage.
 inline constexpr const char* Token = "Token";
 

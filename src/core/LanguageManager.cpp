@@ -52,21 +52,37 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
     {LanguageManager::Down, "下", "Down"},
 }};
 
-// GetText looks a text up by position, so row i must hold id i + 1.
-constexpr bool RowsInIdOrder() {
-    for (size_t i = 0; i < Table.size(); ++i) {
-        if (Table[i].id != static_cast<int>(i) + 1) return false;
+constexpr int FirstAdded = LanguageManager::Start_Failed;
+constexpr std::array<Texts, 2> Added{{
+    {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
+     "The levels could not be loaded. Check the connection and try again."},
+    {LanguageManager::Retry, "重试", "Retry"},
+}};
+
+// GetText looks a text up by position, so row i must hold id first + i.
+template <size_t N>
+constexpr bool RowsInIdOrder(const std::array<Texts, N>& table, int first) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].id != static_cast<int>(i) + first) return false;
     }
     return true;
 }
-static_assert(RowsInIdOrder());
+static_assert(RowsInIdOrder(Table, 1));
+static_assert(RowsInIdOrder(Added, FirstAdded));
+
+const Texts* Find(int id) {
+    if (id >= 1 && id <= static_cast<int>(Table.size())) return &Table[static_cast<size_t>(id - 1)];
+    if (id >= FirstAdded && id < FirstAdded + static_cast<int>(Added.size()))
+        return &Added[static_cast<size_t>(id - FirstAdded)];
+    return nullptr;
+}
 
 }  // namespace
 
 std::string LanguageManager::GetText(int id) {
-    if (id < 1 || id > static_cast<int>(Table.size())) return "";
-    const Texts& row = Table[static_cast<size_t>(id - 1)];
-    return _isChinese ? row.chinese : row.english;
+    const Texts* row = Find(id);
+    if (!row) return "";
+    return _isChinese ? row->chinese : row->english;
 }
 
 void LanguageManager::ChooseLanguage(const std::string& systemLanguage) {

@@ -36,9 +36,12 @@ class LanguageManager : public Component {
         Right = 24,
         Up = 25,
         Down = 26,
+        // Texts added since start at 100, so the ids above keep their meaning.
+        Start_Failed = 100,
+        Retry = 101,
     };
 
-    // The text of `id` in the chosen language; "" for an id outside 1 to 26.
+    // The text of `id` in the chosen language; "" for an id that has none.
     static std::string GetText(int id);
     static bool IsChinese() { return _isChinese; }
     // The choice: Chinese for every language name containing "Chinese".

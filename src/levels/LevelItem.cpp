@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "ui/UIGame.h"
+#include "ui/UIGuide.h"
 #include "ui/UILoading.h"
 
 namespace lockstep {
@@ -29,6 +30,13 @@ T& RowPart(const Node& row, const char* name) {
     if (!component)
         throw std::runtime_error(row.Name() + "/" + name + " is missing or lacks its widget");
     return *component;
+}
+
+// A failed request shows no guide and reaches only the error log; the level stays in play.
+Task<void> ShowGuideToNewPlayer() {
+    // Awaited on a line of its own: g++ 12 drops an await written inside the condition.
+    const int guide = co_await PlayerData::GetIsGuide();
+    if (guide == 0) Managers::Instance()->UIManager->Guide->Show();
 }
 }  // namespace
 
@@ -70,13 +78,15 @@ void LevelItem::EnterLevel() {
     // Taken now: a glide still running under the curtain may bind this row to another level
     // before the curtain is black.
     managers.UIManager->Loading->Show(
-        [level = LevelData, id = LevelId] {
+        [level = LevelData, id = LevelId, &engine = GetEngine()] {
             Managers& m = *Managers::Instance();
             m.GameManager->SetGameModel(GameModel::Normal);
             m.MapManager->CreateMap(level, id);
             m.UIManager->Home->SetActive(false);
             m.UIManager->Game->SetActive(true);
-            // The first-play guide is asked for here, without waiting for the answer.
+            // Not waited for: the curtain lifts and the level is playable while the flag is
+            // on its way.
+            engine.Spawn(ShowGuideToNewPlayer());
         },
         0.4f);
 }

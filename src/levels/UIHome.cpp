@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/RecyclingList.h"
 #include "ui/UILoading.h"
+#include "ui/UISetting.h"
 
 namespace lockstep {
 
@@ -52,7 +53,8 @@ void UIHome::OnLevelData(Node& row, int index) {
 
 void UIHome::SettingClick() {
     PlayButtonSound();
-    // The settings screen opens here, over the home screen, once it exists.
+    // Over the home screen, which stays shown beneath it.
+    Registry().UIManager->Setting->SetActive(true);
 }
 
 void UIHome::EditorLevelClick() {

@@ -1,11 +1,15 @@
 #include "ui/UISplash.h"
 
+#include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/LanguageManager.h"
 #include "core/Managers.h"
 #include "core/UIManager.h"
 #include "levels/UIHome.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Tweens.h"
 
 namespace lockstep {
@@ -13,6 +17,16 @@ namespace lockstep {
 void UISplash::OnCreate() {
     UIScreen::OnCreate();
     Logo = &PartOf<Image>("Logo");
+    _problem = &Part("Problem");
+    _retryButton = &PartOf<Button>("RetryButton");
+    _retryButton->AddListener([this] { Retry(); });
+    _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
+        if (key == "Return" && IsProblemShown()) Retry();
+    });
+}
+
+void UISplash::OnDestroy() {
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UISplash::OnStart() {
@@ -47,6 +61,27 @@ void UISplash::SeflDelayHide() {
 void UISplash::HideSplash() {
     _canHide = true;
     Hide();
+}
+
+void UISplash::ShowProblem(std::function<void()> retry) {
+    _retry = std::move(retry);
+    PartOf<Label>("ProblemText").SetText(LanguageManager::GetText(LanguageManager::Start_Failed));
+    PartOf<Label>("RetryText").SetText(LanguageManager::GetText(LanguageManager::Retry));
+    _problem->SetActive(true);
+}
+
+bool UISplash::IsProblemShown() const {
+    return _problem->ActiveSelf();
+}
+
+void UISplash::Retry() {
+    if (!IsProblemShown()) return;
+    PlayButtonSound();
+    _problem->SetActive(false);
+    // Taken out first: the retry may fail again and hand over a new one.
+    auto retry = std::move(_retry);
+    _retry = nullptr;
+    if (retry) retry();
 }
 
 void UISplash::Hide() {

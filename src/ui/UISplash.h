@@ -1,12 +1,18 @@
 // The splash: the logo grows and fades in and out over 2 s while start-up loads the game data;
-// the splash goes once both the 2 s have passed and the data has arrived.
+// the splash goes once both the 2 s have passed and the data has arrived. When start-up fails
+// it says so on the splash and offers to try again.
 #pragma once
 
+#include <functional>
+
+#include "platform/Listeners.h"
 #include "ui/UIScreen.h"
 
 namespace lockstep {
 
+class Button;
 class Image;
+class Label;
 
 class UISplash : public UIScreen {
   public:
@@ -22,8 +28,22 @@ class UISplash : public UIScreen {
     void Hide();
     void SeflDelayHide();
 
+    // The start-up failure message with a Retry button (also the Return key) that hides it and
+    // runs `retry`.
+    void ShowProblem(std::function<void()> retry);
+    bool IsProblemShown() const;
+
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
+
+  private:
+    void Retry();
+
+    Node* _problem = nullptr;
+    Button* _retryButton = nullptr;
+    std::function<void()> _retry;
+    ListenerId _keyListener = 0;
 };
 
 }  // namespace lockstep

@@ -284,7 +284,7 @@ TEST_F(EmbeddedFixture, HostileQueryTextsMatchNothingAndHarmNothing) {
                 << key;
         }
     }
-    EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "4");
+    EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "5");
     EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM records"), "4");
 }
 
@@ -320,6 +320,39 @@ std::vector<std::string> Names(const std::vector<CloudObject>& levels) {
     std::vector<std::string> names;
     for (const auto& level : levels) names.push_back(level.Get("levelName").get<std::string>());
     return names;
+}
+
+TEST_F(EmbeddedFixture, OrderingByTheTimesUsesTheStoresOwnColumns) {
+    for (const char* name : {"a", "b", "c"}) {
+        CloudObject level = CloudObject::New("LevelData");
+        level.Set("levelName", name);
+        Wait(backend->Save(level));
+    }
+    // Neither time order is the saving order, and each has a tie that the saving order breaks.
+    const struct {
+        const char* name;
+        const char* created;
+        const char* updated;
+    } times[] = {
+        {"a", "2024-01-02T00:00:00.000Z", "2024-03-01T00:00:00.000Z"},
+        {"b", "2024-01-01T00:00:00.000Z", "2024-03-01T00:00:00.000Z"},
+        {"c", "2024-01-02T00:00:00.000Z", "2024-02-01T00:00:00.000Z"},
+    };
+    sqlite::Database db(file);
+    for (const auto& t : times)
+        db.Prepare(
+              "UPDATE records SET created = ?, updated = ? "
+              "WHERE json_extract(data, '$.levelName') = ?")
+            .Bind(1, t.created)
+            .Bind(2, t.updated)
+            .Bind(3, t.name)
+            .Run();
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"createdAt", {"b", "a", "c"}},
+        {"updatedAt", {"c", "a", "b"}},
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(Names(Wait(backend->Find(Query("LevelData", {}, key)))), expected) << key;
 }
 
 TEST_F(EmbeddedFixture, SeedsTheShippedCatalogueOnceAndLaterAdditionsOnly) {

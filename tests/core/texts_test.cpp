@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/LanguageManager.h"
 #include "platform/Engine.h"
@@ -34,7 +35,7 @@ TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
 TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
     for (const char* language : {"Chinese", "English"}) {
         LanguageManager::ChooseLanguage(language);
-        for (int id : {0, 27, -1}) {
+        for (int id : {0, 27, 99, 102, -1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
             EXPECT_EQ(LanguageManager::GetText(id), "");
         }
@@ -42,7 +43,11 @@ TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
 }
 
 TEST_F(Texts, EveryIdHasATextInEachLanguage) {
-    for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) {
+    std::vector<int> ids;
+    for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) ids.push_back(id);
+    ids.push_back(LanguageManager::Start_Failed);
+    ids.push_back(LanguageManager::Retry);
+    for (int id : ids) {
         SCOPED_TRACE(id);
         LanguageManager::ChooseLanguage("Chinese");
         const std::string chinese = LanguageManager::GetText(id);

@@ -35,20 +35,22 @@ inline std::string Slurp(const std::filesystem::path& file) {
     return text.str();
 }
 
-// A fresh folder per test, under the build tree's temporary area.
-inline std::filesystem::path TestDir() {
+// The test's own folder under the build tree's temporary area; `fresh` empties it first.
+inline std::filesystem::path TestDir(bool fresh = true) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto dir = std::filesystem::temp_directory_path() / "lockstep-e2e" /
                (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
+    if (fresh) std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 // Runs `lockstep --headless --trace - --script FILE` plus `extra` options; the trace comes from
-// standard output.
-inline Outcome RunGame(const std::string& script, const std::string& extra = "") {
-    const auto dir = TestDir();
+// standard output. The data folder is the test's own, emptied first unless `Launch::Again`.
+enum class Launch { Fresh, Again };
+inline Outcome RunGame(const std::string& script, const std::string& extra = "",
+                       Launch launch = Launch::Fresh) {
+    const auto dir = TestDir(launch == Launch::Fresh);
     std::ofstream(dir / "script.txt") << script;
     const std::string command = std::string("'") + LOCKSTEP_PROGRAM + "' --headless --data-dir '" +
                                 (dir / "data").string() + "' --script '" +

@@ -9,7 +9,9 @@ namespace {
 // purpose and then won, then the fourth left through the leave dialog.
 constexpr const char* Session = R"(wait 2.2
 click-row UIHome/LevelScroll 0 EnterButton
-wait 1
+# a new player's first level shows the guide: 58 frames and its click's 2 make one second
+frames 58
+click UIGuide
 swipe up
 wait 0.3
 swipe up
@@ -61,7 +63,7 @@ TEST(Play, TheFirstLevelsFromLaunchByStepsKeysAFailureAndALeave) {
     const Outcome run = RunGame(Session, "--lang English");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Timeline(run), (std::vector<std::string>{
-                                 "0.000 screen home",  // prepared beneath the splash
+                                 "0.117 screen home",  // beneath the splash: signed up, levels in
                                  "2.000 screen home",  // the splash has gone
                                  "2.650 state Gaming",   "2.650 map 1/15",
                                  "4.350 state GameWin",

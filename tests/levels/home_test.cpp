@@ -17,6 +17,7 @@
 #include "platform/ScrollView.h"
 #include "ui/UIGame.h"
 #include "ui/UILoading.h"
+#include "ui/UISetting.h"
 
 namespace lockstep::test {
 namespace {
@@ -143,14 +144,17 @@ TEST_F(Home, NoLevelsShowNoRowsAndTheButtonsStillSound) {
     ShowLevels(0, 1);
     EXPECT_EQ(List().Count(), 0);
     EXPECT_EQ(Row(0), nullptr);
-    for (const char* path : {"UIHome/SettingButton", "UIHome/EditorLevelButton"}) {
+    // The settings screen, once open, lies over the editor's button: that one comes first.
+    for (const char* path : {"UIHome/EditorLevelButton", "UIHome/SettingButton"}) {
         const size_t before = Sounds();
         Tap(*engine.GetScene().Find(path));
         ASSERT_EQ(Sounds(), before + 1) << path;
         EXPECT_EQ(Events("sound").back()["name"], "UIButton");
     }
-    // Neither screen exists yet, so nothing covers the home screen.
+    // The editor does not exist yet, so no curtain falls; the settings screen opens over the
+    // home screen, which stays shown beneath it.
     EXPECT_TRUE(Events("curtain").empty());
+    EXPECT_TRUE(Shown(*Ui().Setting));
     EXPECT_TRUE(Shown(Screen()));
 }
 

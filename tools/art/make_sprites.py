@@ -231,6 +231,15 @@ def arrow():
     ])
 
 
+def guide_arrow():
+    # A bold arrow pointing left: a wide head on a short rounded shaft.
+    return svg(CELL, CELL, [
+        polygon([(20, 64), (62, 24), (62, 104)], fill=WHITE, stroke=WHITE, stroke_width=12,
+                stroke_linejoin="round"),
+        rect(54, 50, 56, 28, 14, fill=WHITE),
+    ])
+
+
 def destination():
     return svg(CELL, CELL, [
         circle(64, 64, 37, fill="none", stroke=WHITE, stroke_width=9),
@@ -328,6 +337,40 @@ def icon_close():
     return svg(CELL, CELL, [path("M38 38 L90 90 M90 38 L38 90", **line_attrs(13))])
 
 
+def icon_music():
+    # Two beamed eighth notes: solid heads, stems of the line weight, a heavy slanted beam.
+    return svg(CELL, CELL, [
+        path("M50 96 V34 M98 84 V22", **line_attrs()),
+        polygon([(44, 28), (104, 14), (104, 36), (44, 50)], fill=WHITE, stroke=WHITE,
+                stroke_width=4, stroke_linejoin="round"),
+        circle(37, 96, 17, fill=WHITE),
+        circle(85, 84, 17, fill=WHITE),
+    ])
+
+
+def icon_sound():
+    # A speaker with two sound waves.
+    return svg(CELL, CELL, [
+        polygon([(18, 50), (38, 50), (64, 26), (64, 102), (38, 78), (18, 78)], fill=WHITE,
+                stroke=WHITE, stroke_width=8, stroke_linejoin="round"),
+        path("M82 48 A22 22 0 0 1 82 80", **line_attrs(11)),
+        path("M96 32 A42 42 0 0 1 96 96", **line_attrs(11)),
+    ])
+
+
+def icon_tap():
+    # A hand whose raised finger taps, with a short arc of touch above the fingertip.
+    return svg(CELL, CELL, [
+        path("M38 26 A28 28 0 0 1 82 26", **line_attrs(7)),
+        rect(50, 28, 22, 62, 11, fill=WHITE),
+        rect(70, 54, 18, 34, 9, fill=WHITE),
+        rect(86, 60, 16, 30, 8, fill=WHITE),
+        path("M50 70 L36 60 Q28 56 26 64 Q26 70 32 76 L48 98", fill="none", stroke=WHITE,
+             stroke_width=14, stroke_linecap="round", stroke_linejoin="round"),
+        rect(40, 70, 62, 46, 20, fill=WHITE),
+    ])
+
+
 # --- Padlocks (full colour) -----------------------------------------------------------------
 def padlock(open_):
     # The open shackle is lifted clear of the body on its left side.
@@ -418,6 +461,7 @@ SPRITES = {
     "Dead": dead,
     "Arrow": arrow,
     "Destination": destination,
+    "GuideArrow": guide_arrow,
     "IconSettings": icon_settings,
     "IconEditor": icon_editor,
     "IconBack": icon_back,
@@ -426,6 +470,9 @@ SPRITES = {
     "IconPlay": icon_play,
     "IconClear": icon_clear,
     "IconClose": icon_close,
+    "IconMusic": icon_music,
+    "IconSound": icon_sound,
+    "IconTap": icon_tap,
     "Lock": lambda: padlock(False),
     "Unlock": lambda: padlock(True),
     "Rect110": rect110,

@@ -1,9 +1,6 @@
 #include "platform/backend/EmbeddedBackend.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <optional>
 #include <variant>
 
@@ -11,6 +8,7 @@
 #include "platform/DeviceId.h"
 #include "platform/backend/PasswordHash.h"
 #include "platform/backend/Sqlite.h"
+#include "platform/backend/StoreSchema.h"
 
 namespace lockstep {
 
@@ -18,23 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* Schema = R"(
-CREATE TABLE IF NOT EXISTS users (
-    id TEXT PRIMARY KEY, name TEXT UNIQUE NOT NULL, salt BLOB NOT NULL, hash BLOB NOT NULL,
-    iterations INTEGER NOT NULL, data TEXT NOT NULL, created TEXT NOT NULL, updated TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS sessions (
-    token TEXT PRIMARY KEY, user TEXT NOT NULL REFERENCES users(id));
-CREATE TABLE IF NOT EXISTS records (
-    class TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, created TEXT NOT NULL,
-    updated TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (class, id));
-CREATE UNIQUE INDEX IF NOT EXISTS records_seq ON records(seq);
-CREATE INDEX IF NOT EXISTS records_order ON records(class, created, seq);
--- One row per shipped level ever taken in, so a later catalogue adds only its new levels. The
--- hash is of the level as shipped then, to tell a revised shipped level from a new one.
-CREATE TABLE IF NOT EXISTS seeded (levelName TEXT PRIMARY KEY, hash TEXT NOT NULL);
-)";
-
-constexpr size_t ObjectIdLength = 10;
 constexpr size_t SessionTokenBytes = 32;
 const std::string UserClass = CloudObject::UserClass;
 
@@ -42,19 +23,7 @@ const std::string UserClass = CloudObject::UserClass;
     throw BackendError(code, message);
 }
 
-// ISO 8601 in UTC with milliseconds, which also sorts as text in time order.
-std::string Now() {
-    const auto now = std::chrono::system_clock::now();
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis % 1000));
-    return text;
-}
+using store::Now;
 
 bool IsName(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -141,26 +110,14 @@ struct Row {
 
 EmbeddedBackend::EmbeddedBackend(std::filesystem::path databaseFile, TaskQueue& tasks,
                                  std::filesystem::path catalogue)
-    : _tasks(tasks), _db(std::make_unique<sqlite::Database>(databaseFile)) {
-    // WAL keeps every committed save through a crash of the game; NORMAL syncs only at
-    // checkpoints, which loses nothing unless the machine itself goes down.
-    _db->Execute("PRAGMA journal_mode=WAL");
-    _db->Execute("PRAGMA synchronous=NORMAL");
-    _db->Execute("PRAGMA foreign_keys=ON");
-    CreateSchema();
+    : _tasks(tasks), _db(store::Open(databaseFile)) {
     Seed(catalogue);
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;
 
-void EmbeddedBackend::CreateSchema() {
-    sqlite::Transaction transaction(*_db);
-    _db->Execute(Schema);
-    transaction.Commit();
-}
-
 void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
-    if (catalogue.empty()) return;
+    if (catalogue.empty() || store::TakesNoShippedLevels(*_db)) return;
     json levels;
     try {
         const auto text = ReadWholeFile(catalogue);
@@ -199,14 +156,7 @@ void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
         const std::string hash = HmacSha256Hex("lockstep shipped level", level.dump());
         level["public"] = true;
         level["checked"] = true;
-        _db->Prepare(
-               "INSERT INTO records (class, id, data, created, updated, seq) VALUES "
-               "('LevelData', ?, ?, ?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM records))")
-            .Bind(1, RandomAlphanumeric(ObjectIdLength))
-            .Bind(2, level.dump())
-            .Bind(3, now)
-            .Bind(4, now)
-            .Run();
+        store::InsertRecord(*_db, store::LevelClass, store::NewObjectId(), level.dump(), now);
         _db->Prepare("INSERT INTO seeded (levelName, hash) VALUES (?, ?)")
             .Bind(1, name)
             .Bind(2, hash)
@@ -281,7 +231,7 @@ Task<CloudObject> EmbeddedBackend::SignUp(std::string userName, std::string pass
         auto taken = _db->Prepare("SELECT 1 FROM users WHERE name = ?");
         taken.Bind(1, userName);
         if (taken.Step()) Fail(BackendCode::UsernameTaken, "user name taken: " + userName);
-        const Row row{RandomAlphanumeric(ObjectIdLength), json::object(), Now(), Now(), userName};
+        const Row row{store::NewObjectId(), json::object(), Now(), Now(), userName};
         _db->Prepare(
                "INSERT INTO users (id, name, salt, hash, iterations, data, created, updated) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
@@ -350,7 +300,7 @@ void EmbeddedBackend::SaveNow(CloudObject object) {
         CheckClass(record.ClassName());
         if (record.IsNew() && record.ClassName() == UserClass)
             Fail(BackendCode::InvalidValue, "a user is made by signing up");
-        ids.push_back(record.IsNew() ? RandomAlphanumeric(ObjectIdLength) : record.ObjectId());
+        ids.push_back(record.IsNew() ? store::NewObjectId() : record.ObjectId());
     }
     const auto idOf = [&](const CloudObject& reference) {
         if (!reference.IsNew()) return reference.ObjectId();
@@ -415,15 +365,7 @@ void EmbeddedBackend::SaveNow(CloudObject object) {
                 .Bind(3, ids[i])
                 .Run();
         } else if (record.IsNew()) {
-            _db->Prepare(
-                   "INSERT INTO records (class, id, data, created, updated, seq) VALUES "
-                   "(?, ?, ?, ?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM records))")
-                .Bind(1, record.ClassName())
-                .Bind(2, ids[i])
-                .Bind(3, text)
-                .Bind(4, now)
-                .Bind(5, now)
-                .Run();
+            store::InsertRecord(*_db, record.ClassName(), ids[i], text, now);
         } else {
             _db->Prepare("UPDATE records SET data = ?, updated = ? WHERE class = ? AND id = ?")
                 .Bind(1, text)
@@ -524,12 +466,17 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
             parameters.emplace_back(value.is_string() ? value.get<std::string>() : value.dump());
         }
     }
+    // The times are the store's own columns, not keys of the data.
+    const std::string made = users ? "created, rowid" : "created, seq";
     sql += " ORDER BY ";
-    if (!query.AscendingBy.empty()) {
-        sql += "json_extract(data, ?), ";
+    if (query.AscendingBy == "updatedAt") {
+        sql += users ? "updated, rowid" : "updated, seq";
+    } else if (query.AscendingBy.empty() || query.AscendingBy == "createdAt") {
+        sql += made;
+    } else {
+        sql += "json_extract(data, ?), " + made;
         parameters.emplace_back(KeyPath(query.AscendingBy));
     }
-    sql += users ? "created, rowid" : "created, seq";
     sql += " LIMIT ? OFFSET ?";
     parameters.emplace_back(int64_t{query.Limit});
     parameters.emplace_back(int64_t{query.Skip});

@@ -17,9 +17,13 @@ class Database;
 
 class EmbeddedBackend : public Backend {
   public:
+    // The store's file inside the data folder; the operator's tool finds it there too.
+    static constexpr const char* FileName = "store.sqlite";
+
     // Opens the store, creating it on first use, and adds the levels of `catalogue` that it has
-    // not taken in before. A catalogue that cannot be read is left out and named in Problems();
-    // a store that cannot be opened throws std::runtime_error.
+    // not taken in before (none for a store made to hold only levels brought in by hand). A
+    // catalogue that cannot be read is left out and named in Problems(); a store that cannot be
+    // opened throws std::runtime_error.
     EmbeddedBackend(std::filesystem::path databaseFile, TaskQueue& tasks,
                     std::filesystem::path catalogue);
     ~EmbeddedBackend() override;
@@ -37,7 +41,6 @@ class EmbeddedBackend : public Backend {
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
 
   private:
-    void CreateSchema();
     void Seed(const std::filesystem::path& catalogue);
     std::string NewSession(const std::string& userId);
     void SaveNow(CloudObject object);

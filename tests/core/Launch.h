@@ -1,0 +1,201 @@
+// One launch of the game against the embedded store in a temporary data folder: the real scene,
+// the real start-up, a backend whose calls can be made to fail by operation, and the trace.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameScene.h"
+#include "core/GameStar.h"
+#include "core/Managers.h"
+#include "core/PlayerData.h"
+#include "core/UIManager.h"
+#include "platform/DeviceServices.h"
+#include "platform/Engine.h"
+#include "platform/TracedBackend.h"
+#include "platform/backend/EmbeddedBackend.h"
+#include "ui/UISplash.h"
+
+namespace lockstep::test {
+
+namespace fs = std::filesystem;
+
+// A folder that is gone after the test.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "lockstep-launch-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        path = pattern;
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+// Passes every call on, except the operations told to fail, which fail with their code (the
+// given number of times, then pass again).
+class FaultyBackend : public Backend {
+  public:
+    explicit FaultyBackend(Backend& inner) : _inner(inner) {}
+    struct Fault {
+        int code;
+        int times = 1000;
+    };
+    // Keys: "become", "login", "signup", "fetch", "save", "query"; for save and fetch also
+    // "save UserData" and the like, which win over the bare operation.
+    std::map<std::string, Fault> Faults;
+
+    void Initialize(const std::string& a, const std::string& k, const std::string& s) override {
+        _inner.Initialize(a, k, s);
+    }
+    Task<CloudObject> SignUp(std::string n, std::string p) override {
+        return Pass(Check("signup", ""), _inner.SignUp(std::move(n), std::move(p)));
+    }
+    Task<CloudObject> LogIn(std::string n, std::string p) override {
+        return Pass(Check("login", ""), _inner.LogIn(std::move(n), std::move(p)));
+    }
+    Task<CloudObject> Become(std::string t) override {
+        return Pass(Check("become", ""), _inner.Become(std::move(t)));
+    }
+    Task<void> Save(CloudObject o) override {
+        const int code = Check("save", o.ClassName());
+        return Pass(code, _inner.Save(std::move(o)));
+    }
+    Task<void> Fetch(CloudObject o, std::vector<std::string> include) override {
+        const int code = Check("fetch", o.ClassName());
+        return Pass(code, _inner.Fetch(std::move(o), std::move(include)));
+    }
+    Task<std::vector<CloudObject>> Find(CloudQuery q) override {
+        return Pass(Check("query", ""), _inner.Find(std::move(q)));
+    }
+
+  private:
+    int Check(const std::string& op, const std::string& className) {
+        for (const std::string& key : {op + " " + className, op}) {
+            const auto found = Faults.find(key);
+            if (found == Faults.end() || found->second.times <= 0) continue;
+            --found->second.times;
+            return found->second.code;
+        }
+        return 0;
+    }
+    template <class T>
+    static Task<T> Pass(int code, Task<T> call) {
+        if (code) throw BackendError(code, "failing on purpose");
+        co_return co_await std::move(call);
+    }
+    Backend& _inner;
+};
+
+// Runs frames until `done` holds or `seconds` of game time have passed.
+template <class Done>
+bool RunUntil(Engine& engine, Done done, double seconds = 5.0) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+        if (done()) return true;
+        engine.Frame(Clock::FixedStep);
+    }
+    return done();
+}
+
+// A task run to its end on the engine's frames; rethrows its failure.
+template <class T>
+T Await(Engine& engine, Task<T> task) {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::exception_ptr error;
+    bool finished = false;
+    auto run = [&](Task<T> t) -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+            } else {
+                value = co_await std::move(t);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finished = true;
+    };
+    engine.Spawn(run(std::move(task)));
+    if (!RunUntil(engine, [&] { return finished; }))
+        throw std::runtime_error("the task never finished");
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+inline const Layout& GameLayout() {
+    static const Layout layout = [] {
+        RegisterGameKinds();
+        return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
+    }();
+    return layout;
+}
+
+// One run of the game on `data` (the data folder), from launch to quit.
+struct Launch {
+    Engine engine;
+    std::ostringstream trace;
+    DeviceServices device;
+    EmbeddedBackend store;
+    FaultyBackend faulty{store};
+    TracedBackend client{faulty, engine.GetTrace()};
+
+    // `catalogue`: the levels the store is seeded with on first use.
+    Launch(const fs::path& data, const fs::path& catalogue, const std::string& secret = "device-A")
+        : device(Made(data), secret, engine.Errors()),
+          store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue) {
+        engine.Errors().Quiet = true;
+        engine.GetTrace().SetOutput(&trace);
+        PlayerData::Attach(engine, device, client);
+    }
+    ~Launch() { PlayerData::Detach(); }
+    static const fs::path& Made(const fs::path& folder) {
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    // Builds the scene with the start-up and runs until the data is in or start-up failed.
+    void Start() {
+        BuildGameScene(engine, GameLayout());
+        engine.GetScene().Find("Managers")->Add<GameStar>(BackendSettings{});
+        engine.Frame(0);
+        RunUntil(engine, [&] { return Released() || Failed(); });
+    }
+    UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
+    // Start-up has handed over the data (the splash goes once its own time is up too).
+    bool Released() { return Splash()._canHide; }
+    bool Failed() { return Splash().IsProblemShown(); }
+
+    // "op class ok" (and the code on failure) of every completed backend call.
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) {
+            const auto event = nlohmann::json::parse(line);
+            if (event["ev"] != "backend") continue;
+            std::string call = event["op"].get<std::string>() + " " +
+                               event["class"].get<std::string>() +
+                               (event["ok"].get<bool>() ? "" : " " + event["code"].dump());
+            calls.push_back(call);
+        }
+        return calls;
+    }
+    template <class T>
+    T Wait(Task<T> task) {
+        return Await(engine, std::move(task));
+    }
+    // The stored record, read anew.
+    CloudObject Read(const std::string& className, const std::string& id) {
+        CloudObject record = CloudObject::Reference(className, id);
+        Wait(store.Fetch(record));
+        return record;
+    }
+};
+
+}  // namespace lockstep::test

@@ -1,0 +1,237 @@
+#include "admin/AdminCommands.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include "core/CatalogueFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/DataDir.h"
+#include "platform/ErrorLog.h"
+#include "platform/Task.h"
+#include "platform/Trace.h"
+#include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/StoreAdmin.h"
+
+namespace lockstep {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* Usage = R"(usage: lockstep-admin [--data-dir DIR] COMMAND ...
+
+The store is DIR/store.sqlite; without --data-dir, DIR is the game's own data folder.
+
+  catalogue                list the published levels, oldest first
+  pending                  list the levels players sent for approval, oldest first
+  approve ID...            publish pending levels
+  reject ID...             take levels out of the pending list or the catalogue; they are kept
+  import FILE [--approve]  add the levels of a catalogue file, pending unless --approve
+  export FILE              write the published levels as a catalogue file
+  init [--empty]           make the store with the shipped levels, or one that never takes them
+
+A listing has one level a line: objectId, name, rows x cols and creation time, tab-separated.
+Exit status: 0 done, 1 refused (the store is unchanged), 2 bad usage.
+)";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    bool help = false;
+    std::string dataDir;
+    std::string command;
+    std::vector<std::string> operands;
+    bool approve = false;  // import
+    bool empty = false;    // init
+};
+
+struct Command {
+    const char* name;
+    size_t fewest;
+    size_t most;
+};
+
+constexpr Command Commands[] = {
+    {"catalogue", 0, 0}, {"pending", 0, 0}, {"approve", 1, SIZE_MAX}, {"reject", 1, SIZE_MAX},
+    {"import", 1, 1},    {"export", 1, 1},  {"init", 0, 0},
+};
+
+CommandLine Parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("-"); ++i) {
+        if (args[i] == "--help") {
+            line.help = true;
+            return line;
+        }
+        if (args[i] != "--data-dir") throw UsageError("unknown option " + args[i]);
+        if (++i == args.size() || args[i].empty()) throw UsageError("--data-dir needs a folder");
+        line.dataDir = args[i];
+    }
+    if (i == args.size()) throw UsageError("no command");
+    line.command = args[i++];
+    const Command* command = nullptr;
+    for (const auto& each : Commands)
+        if (line.command == each.name) command = &each;
+    if (!command) throw UsageError("unknown command " + line.command);
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help") {
+            line.help = true;
+            return line;
+        }
+        if (arg == "--approve" && line.command == "import")
+            line.approve = true;
+        else if (arg == "--empty" && line.command == "init")
+            line.empty = true;
+        else if (arg.starts_with("-"))
+            throw UsageError("unknown option " + arg + " of " + line.command);
+        else
+            line.operands.push_back(arg);
+    }
+    if (line.operands.size() < command->fewest)
+        throw UsageError(line.command + " needs " + (command->most == 1 ? "a file" : "an id"));
+    if (line.operands.size() > command->most)
+        throw UsageError("too many arguments for " + line.command);
+    return line;
+}
+
+// Installed, the assets are in share/lockstep/assets beside bin/; else the source tree's.
+fs::path AssetDir() {
+    std::error_code error;
+    const auto exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "lockstep" / "assets";
+        if (fs::exists(installed / "levels" / "catalogue.json")) return installed;
+    }
+    return LOCKSTEP_ASSET_DIR;
+}
+
+std::string Counted(size_t count, const std::string& what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+size_t Distinct(const std::vector<std::string>& ids) {
+    return std::set<std::string>(ids.begin(), ids.end()).size();
+}
+
+// A player's level name may hold a tab or a line break, which would split its line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
+std::string SizeOf(const json& data) {
+    const auto number = [&](const char* key) {
+        const json value = data.value(key, json());
+        return value.is_number_integer() ? std::to_string(value.get<int64_t>()) : "?";
+    };
+    return number("row") + "x" + number("col");
+}
+
+void List(const std::vector<StoredLevel>& levels, std::ostream& out) {
+    for (const auto& level : levels) {
+        const json name = level.Data.value("levelName", json());
+        out << level.ObjectId << '\t' << OneLine(name.is_string() ? name.get<std::string>() : "")
+            << '\t' << SizeOf(level.Data) << '\t' << level.CreatedAt << '\n';
+    }
+}
+
+void Init(const fs::path& store, bool empty, std::ostream& out) {
+    const std::string where = store.string() + ": ";
+    if (empty) {
+        try {
+            StoreAdmin(store).InitEmpty();
+        } catch (const StoreRefusal& e) {
+            throw StoreRefusal(where + e.what());
+        }
+        out << where << "made empty; the shipped levels are never added\n";
+        return;
+    }
+    if (fs::exists(store) && StoreAdmin(store).TakesNoShippedLevels())
+        throw StoreRefusal(where + "made with init --empty, it takes no shipped levels");
+    {
+        // Seeded by the game's own backend, so the store is exactly what a first start makes.
+        Clock clock;
+        Trace trace(clock);
+        ErrorLog errors(trace);
+        TaskQueue tasks(errors);
+        const EmbeddedBackend backend(store, tasks, AssetDir() / "levels" / "catalogue.json");
+        std::string problems;
+        for (const auto& problem : backend.Problems())
+            problems += (problems.empty() ? "" : "; ") + problem;
+        if (!problems.empty()) throw StoreRefusal(problems);
+    }
+    out << where << Counted(StoreAdmin(store).Catalogue().size(), "published level") << '\n';
+}
+
+void Import(const fs::path& store, const fs::path& file, bool approve, std::ostream& out) {
+    // Checked whole before anything is written: a level the game cannot build stays out.
+    ReadCatalogue(file);
+    const auto text = ReadWholeFile(file);
+    if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
+    List(StoreAdmin(store).Import(json::parse(*text), approve), out);
+}
+
+void Export(const fs::path& store, const fs::path& file, std::ostream& out) {
+    const auto levels = StoreAdmin(store).Export();
+    WriteFileAtomically(file, levels.dump(2) + "\n");
+    out << "wrote " << Counted(levels.size(), "level") << " to " << file.string() << '\n';
+}
+
+void Run(const CommandLine& line, std::ostream& out) {
+    const fs::path store = DataDir(line.dataDir, std::getenv) / EmbeddedBackend::FileName;
+    const std::string& command = line.command;
+    if (command == "init") return Init(store, line.empty, out);
+    // Only init makes a store: elsewhere a mistyped folder would leave a stray empty one.
+    if (!fs::exists(store))
+        throw StoreRefusal("no store at " + store.string() +
+                           "; the game makes it at its first start, or lockstep-admin init");
+    if (command == "catalogue") return List(StoreAdmin(store).Catalogue(), out);
+    if (command == "pending") return List(StoreAdmin(store).Pending(), out);
+    if (command == "approve") {
+        StoreAdmin(store).Approve(line.operands);
+        out << "approved " << Counted(Distinct(line.operands), "level") << '\n';
+        return;
+    }
+    if (command == "reject") {
+        StoreAdmin(store).Reject(line.operands);
+        out << "rejected " << Counted(Distinct(line.operands), "level") << '\n';
+        return;
+    }
+    if (command == "import") return Import(store, line.operands[0], line.approve, out);
+    if (command == "export") return Export(store, line.operands[0], out);
+}
+
+}  // namespace
+
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    try {
+        line = Parse(args);
+    } catch (const UsageError& e) {
+        err << "lockstep-admin: " << e.what() << "\n\n" << Usage;
+        return 2;
+    }
+    if (line.help) {
+        out << Usage;
+        return 0;
+    }
+    try {
+        Run(line, out);
+        return 0;
+    } catch (const std::exception& e) {
+        err << "lockstep-admin: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace lockstep
