@@ -80,6 +80,35 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
     return files;
 }
 
+// The player's own levels reach the backend when the editor is left or a test play starts; a
+// window closed while painting would lose the paint. The same save runs on the way out.
+Task<void> SaveOwnLevels(bool& done) {
+    std::string failure;
+    try {
+        co_await PlayerData::UpdateAllLevelData();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    done = true;
+    if (!failure.empty())
+        throw std::runtime_error("the own levels could not be saved on leaving: " + failure);
+}
+
+// Runs frames until the save is done, for a few seconds at most: a backend that does not answer
+// must not keep the game from closing.
+void SaveOwnLevelsBeforeLeaving(Engine& engine, bool headless) {
+    if (!PlayerData::CurrentUser || PlayerData::EditorLevelDatas.empty()) return;
+    constexpr auto Longest = std::chrono::seconds(3);
+    bool done = false;
+    engine.Spawn(SaveOwnLevels(done));
+    const auto deadline = std::chrono::steady_clock::now() + Longest;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        engine.Frame(Clock::FixedStep);
+        if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!done) engine.Errors().Report("the own levels were not saved on leaving: no answer");
+}
+
 void SetUpScene(Engine& engine, const Layout& layout, const BackendSettings& settings) {
     BuildGameScene(engine, layout);
     engine.GetScene().Find("Managers")->Add<GameStar>(settings);
@@ -176,6 +205,7 @@ ExitStatus RunGame(const Options& options) {
         while (runFrame())
             if (!loop) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    SaveOwnLevelsBeforeLeaving(engine, options.Headless);
     engine.GetTrace().Emit("quit");
     return ExitOk;
 }

@@ -6,6 +6,7 @@
 #include "core/PlayerData.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/ScreenGroup.h"
 #include "platform/Tweens.h"
 
 namespace lockstep {
@@ -36,6 +37,15 @@ void UIGuide::OnCreate() {
     Down = &Part("Down");
     Tips = &PartOf<Label>("Tips");
     for (size_t i = 0; i < Arrows; ++i) _placed[i] = (this->*Swings[i].arrow)->LocalPosition;
+    // A player on the keyboard dismisses it with a key instead of a click.
+    _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
+        if (ScreenGroup->BlocksPointers && (key == "Return" || key == "Escape" || key == "Space"))
+            Dismiss();
+    });
+}
+
+void UIGuide::OnDestroy() {
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UIGuide::Show() {
@@ -69,6 +79,10 @@ void UIGuide::StopArrows() {
 }
 
 void UIGuide::OnPointer(const PointerEvent&) {
+    Dismiss();
+}
+
+void UIGuide::Dismiss() {
     PlayerData::SetIsGuide(1);
     SetActive(false);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/Listeners.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
 #include "ui/UIScreen.h"
@@ -28,6 +29,7 @@ class UIGuide : public UIScreen {
     void SetActive(bool active) override;
 
     void OnCreate() override;
+    void OnDestroy() override;
     bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
     void OnPointer(const PointerEvent& event) override;
 
@@ -36,8 +38,10 @@ class UIGuide : public UIScreen {
   private:
     void StartArrows();
     void StopArrows();
+    void Dismiss();
     std::array<Vec3, Arrows> _placed{};  // where the layout put each arrow
     std::array<TweenRef, Arrows> _swings{};
+    ListenerId _keyListener = 0;
 };
 
 }  // namespace lockstep

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/ScreenGroup.h"
 #include "platform/Slider.h"
 
 namespace lockstep {
@@ -28,6 +29,10 @@ void UISetting::OnCreate() {
     _closeListener = CloseButton->AddListener([this] { Hide(); });
     _musicListener = MusicSlider->AddListener([this](float v) { MusicValueChange(v); });
     _soundListener = SoundSlider->AddListener([this](float v) { SoundValueChange(v); });
+    // Escape closes it as the close button does, for players on the keyboard.
+    _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
+        if (key == "Escape" && ScreenGroup->BlocksPointers) CloseButton->Click();
+    });
 }
 
 void UISetting::OnStart() {
@@ -46,6 +51,7 @@ void UISetting::OnDestroy() {
     CloseButton->RemoveListener(_closeListener);
     MusicSlider->RemoveListener(_musicListener);
     SoundSlider->RemoveListener(_soundListener);
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UISetting::Hide() {

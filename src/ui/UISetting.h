@@ -38,6 +38,7 @@ class UISetting : public UIScreen {
     ListenerId _closeListener = 0;
     ListenerId _musicListener = 0;
     ListenerId _soundListener = 0;
+    ListenerId _keyListener = 0;
 };
 
 }  // namespace lockstep

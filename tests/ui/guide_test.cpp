@@ -101,6 +101,16 @@ TEST_F(Guide, ASwipeUnderItReachesNothingAndItsFirstClickStoresTheFlagForGood) {
     EXPECT_FALSE(DeviceRun::Shown(Screen()));
 }
 
+TEST_F(Guide, AKeyDismissesItAsAClickWould) {
+    Enter(0);
+    ASSERT_TRUE(DeviceRun::Shown(Screen()));
+    run->engine.GetInput().Key("Return");
+    run->Frames(1);
+    EXPECT_FALSE(DeviceRun::Shown(Screen()));
+    EXPECT_EQ(StoredFlag(), 1);
+    EXPECT_TRUE(run->Events("move").empty());
+}
+
 TEST_F(Guide, EachArrowSwingsBetweenItsPlaceAndItsTargetOncePerSecondWhileShown) {
     struct Swing {
         Node* arrow;

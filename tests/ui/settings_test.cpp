@@ -125,6 +125,16 @@ TEST_F(Settings, TheHomeButtonOpensItOverTheHomeScreenAndCloseOnlyHidesIt) {
     EXPECT_EQ(LastOf("screen")["shown"], false);
     EXPECT_TRUE(DeviceRun::Shown(*run->Ui().Home));
     EXPECT_EQ(run->Events("music").size(), 1u);
+
+    // Escape closes it too, and only while it is shown.
+    Open();
+    run->engine.GetInput().Key("Escape");
+    run->Frames(1);
+    EXPECT_FALSE(DeviceRun::Shown(Screen()));
+    EXPECT_EQ(run->Events("sound").size(), sounds + 3);
+    run->engine.GetInput().Key("Escape");
+    run->Frames(1);
+    EXPECT_EQ(run->Events("sound").size(), sounds + 3);
 }
 
 TEST_F(Settings, StoredVolumesOutsideTheRangeAreHeardAtTheNearestEnd) {
