@@ -24,6 +24,7 @@
 #include "platform/SystemLanguage.h"
 #include "platform/TracedBackend.h"
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/RemoteBackend.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
@@ -56,10 +57,10 @@ std::filesystem::path AssetDir() {
 }
 
 // The data folder's own settings win over the installation's.
-std::optional<BackendSettings> FindBackendSettings(const std::filesystem::path& dataDir) {
+std::vector<std::filesystem::path> SettingsFolders(const std::filesystem::path& dataDir) {
     std::vector<std::filesystem::path> folders{dataDir};
     if (const auto installed = InstallDir()) folders.push_back(*installed);
-    return LoadBackendSettings(folders);
+    return folders;
 }
 
 // The stream behind "-" or a file name; the file stays open for the whole run.
@@ -96,17 +97,45 @@ Task<void> SaveOwnLevels(bool& done) {
 
 // Runs frames until the save is done, for a few seconds at most: a backend that does not answer
 // must not keep the game from closing.
-void SaveOwnLevelsBeforeLeaving(Engine& engine, bool headless) {
+void SaveOwnLevelsBeforeLeaving(Engine& engine) {
     if (!PlayerData::CurrentUser || PlayerData::EditorLevelDatas.empty()) return;
     constexpr auto Longest = std::chrono::seconds(3);
     bool done = false;
     engine.Spawn(SaveOwnLevels(done));
     const auto deadline = std::chrono::steady_clock::now() + Longest;
     while (!done && std::chrono::steady_clock::now() < deadline) {
+        if (engine.Tasks().Outside() > 0 && !engine.Tasks().HasPosted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.Frame(Clock::FixedStep);
-        if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!done) engine.Errors().Report("the own levels were not saved on leaving: no answer");
+}
+
+// The settings file that LoadBackendSettings took: the first folder that holds one decides.
+std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) {
+    for (const auto& folder : SettingsFolders(dataDir))
+        if (std::filesystem::exists(folder / BackendSettingsFile))
+            return folder / BackendSettingsFile;
+    return dataDir / BackendSettingsFile;
+}
+
+// The server the settings name, or the embedded store without them. A refused server is named
+// by its settings file only: the values themselves never reach a message.
+std::unique_ptr<Backend> OpenBackend(const std::optional<BackendSettings>& remote,
+                                     const std::filesystem::path& dataDir,
+                                     const std::filesystem::path& assets, Engine& engine) {
+    if (remote) {
+        try {
+            return std::make_unique<RemoteBackend>(*remote, engine.Tasks());
+        } catch (const RefusedServer& e) {
+            throw BackendSettingsError("the backend settings " + SettingsFile(dataDir).string() +
+                                       " cannot be used: " + e.what());
+        }
+    }
+    auto store = std::make_unique<EmbeddedBackend>(
+        dataDir / EmbeddedBackend::FileName, engine.Tasks(), assets / "levels" / "catalogue.json");
+    for (const auto& problem : store->Problems()) engine.Errors().Report(problem);
+    return store;
 }
 
 void SetUpScene(Engine& engine, const Layout& layout, const BackendSettings& settings) {
@@ -138,22 +167,14 @@ ExitStatus RunGame(const Options& options) {
                     options.Lang.empty() ? SystemLanguage(std::getenv) : options.Lang};
     const std::string& lang = engine.App().Language;
     const std::filesystem::path dataDir = DataDir(options.DataDir, std::getenv);
-    const std::optional<BackendSettings> remote = FindBackendSettings(dataDir);
+    const std::optional<BackendSettings> remote = LoadBackendSettings(SettingsFolders(dataDir));
     engine.GetTrace().Emit("start", {{"version", engine.App().Version},
                                      {"lang", lang},
                                      {"chinese", lang.find("Chinese") != std::string::npos},
                                      {"backend", remote ? "remote" : "embedded"}});
-    if (remote)
-        throw std::runtime_error(
-            "the backend settings name a server, and this build has no "
-            "client for one: remove " +
-            (dataDir / BackendSettingsFile).string() +
-            " (or the installed one) to play on the embedded store");
     DeviceServices device(dataDir, options.DeviceId, engine.Errors());
-    EmbeddedBackend store(dataDir / EmbeddedBackend::FileName, engine.Tasks(),
-                          assets / "levels" / "catalogue.json");
-    for (const auto& problem : store.Problems()) engine.Errors().Report(problem);
-    TracedBackend client(store, engine.GetTrace());
+    const std::unique_ptr<Backend> store = OpenBackend(remote, dataDir, assets, engine);
+    TracedBackend client(*store, engine.GetTrace());
     engine.Device = &device;
     PlayerData::Attach(engine, device, client);
 
@@ -185,6 +206,11 @@ ExitStatus RunGame(const Options& options) {
     bool first = true;
     auto runFrame = [&] {
         if (loop) return loop->RunFrame() && !StopRequested;
+        // Headless frames take no time, so a frame waits for the answers in flight: a script sees
+        // every backend call complete on the next frame, as on the embedded store, however slow
+        // the network. Requests time out, so the wait ends.
+        while (engine.Tasks().Outside() > 0 && !engine.Tasks().HasPosted() && !StopRequested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.Frame(first ? 0.0 : Clock::FixedStep);
         first = false;
         return !StopRequested;
@@ -205,7 +231,7 @@ ExitStatus RunGame(const Options& options) {
         while (runFrame())
             if (!loop) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    SaveOwnLevelsBeforeLeaving(engine, options.Headless);
+    SaveOwnLevelsBeforeLeaving(engine);
     engine.GetTrace().Emit("quit");
     return ExitOk;
 }

@@ -12,7 +12,10 @@
 #include "core/Managers.h"
 #include "core/MapManager.h"
 #include "core/UIManager.h"
+#include "levels/EditorBlock.h"
+#include "levels/EditorLevelItem.h"
 #include "levels/LevelItem.h"
+#include "levels/UIEditorLevel.h"
 #include "levels/UIHome.h"
 #include "platform/Engine.h"
 #include "ui/DragScrollViewCheck.h"
@@ -31,6 +34,9 @@ void RegisterGameKinds() {
     Layout::RegisterKind("Block", [](Node& node, LayoutProps&) { node.Add<Block>(); });
     Layout::RegisterKind("Hero", [](Node& node, LayoutProps&) { node.Add<Hero>(); });
     Layout::RegisterKind("LevelItem", [](Node& node, LayoutProps&) { node.Add<LevelItem>(); });
+    Layout::RegisterKind("EditorBlock", [](Node& node, LayoutProps&) { node.Add<EditorBlock>(); });
+    Layout::RegisterKind("EditorLevelItem",
+                         [](Node& node, LayoutProps&) { node.Add<EditorLevelItem>(); });
     Layout::RegisterKind("UIPopItem", [](Node& node, LayoutProps&) { node.Add<UIPopItem>(); });
     Layout::RegisterKind("DragScrollViewCheck",
                          [](Node& node, LayoutProps&) { node.Add<DragScrollViewCheck>(); });
@@ -64,6 +70,9 @@ void BuildGameScene(Engine& engine, const Layout& layout) {
     UIManager& ui = *managers.UIManager;
     Attach(scene, "UIGame", ui.Game);
     Attach(scene, "UIHome", ui.Home);
+    // Before the dialogs: a key that closes a dialog over the editor reaches the editor first,
+    // while it is still covered, and so does nothing more there.
+    Attach(scene, "UIEditorLevel", ui.EditorLevel);
     Attach(scene, "UICommonTips", ui.CommonTips);
     Attach(scene, "UICommonTextField", ui.CommonTextField);
     Attach(scene, "UIPopTips", ui.PopTips);

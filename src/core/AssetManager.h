@@ -20,6 +20,7 @@ class AssetManager : public Component {
 
     // Template names.
     static constexpr const char* Block = "Block";
+    static constexpr const char* EditorBlock = "EditorBlock";
     static constexpr const char* Hero = "Hero";
     static constexpr const char* Destination = "Destination";
     static constexpr const char* PopItem = "PopItem";

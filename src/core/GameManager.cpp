@@ -9,11 +9,13 @@
 #include "core/MapManager.h"
 #include "core/PlayerData.h"
 #include "core/UIManager.h"
+#include "levels/UIEditorLevel.h"
 #include "levels/UIHome.h"
 #include "platform/Engine.h"
 #include "ui/UICommonTips.h"
 #include "ui/UIGame.h"
 #include "ui/UILoading.h"
+#include "ui/UIPopTips.h"
 
 namespace lockstep {
 
@@ -52,7 +54,9 @@ void GameManager::CheckGameResult(Hero* checkHero) {
         GameOver();
         return;
     }
-    if (!other || other->IsMoving()) return;
+    // A board without a Start keeps the piece of an earlier level hidden, on a cell that now
+    // shows something else: it takes no part, as on a first level without one.
+    if (!other || !other->Owner().ActiveSelf() || other->IsMoving()) return;
     if (OnEnd(self)) {
         if (OnEnd(*other)) {
             GameWin();
@@ -98,9 +102,23 @@ void GameManager::BackHome() {
     SetGameState(GameState::Ready);
 }
 
-// The editor returns with the level editor; until then a test play ends at home.
 void GameManager::BackToEditor() {
-    BackHome();
+    UIManager& ui = *Managers::Instance()->UIManager;
+    ui.EditorLevel->Show();
+    ui.Game->SetActive(false);
+    SetGameState(GameState::Ready);
+}
+
+// Frames go on while the server answers, with the game screen up and moves ignored. A failure
+// stops here and reaches the error log; the back button still leads to the editor.
+Task<void> GameManager::SendLevel(LevelRef level) {
+    co_await PlayerData::SendToServer(level);
+    Managers::Instance()->UIManager->PopTips->ShowPop(
+        LanguageManager::GetText(LanguageManager::Send_Success));
+    // A player who left through the back button meanwhile is in the editor already, or even in
+    // another test play, which an answer that came late must not end.
+    const MapManager& map = *Managers::Instance()->MapManager;
+    if (GameState == GameState::GameWin && map.LevelData == level) BackToEditor();
 }
 
 void GameManager::GameWin() {
@@ -113,10 +131,10 @@ void GameManager::GameWin() {
     using L = LanguageManager;
     if (GameModel == GameModel::Test) {
         if (map.LevelData) map.LevelData->Runnable = true;
-        // Sending to the server comes with the level editor; its button has its place already.
         dialog.Show(
             L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
-            [this] { BackToEditor(); }, [this] { BackToEditor(); });
+            [this] { BackToEditor(); },
+            [this] { GetEngine().Spawn(SendLevel(Managers::Instance()->MapManager->LevelData)); });
         return;
     }
     if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size())) {

@@ -2,8 +2,10 @@
 // move rules into a failure or a win.
 #pragma once
 
+#include "core/LevelData.h"
 #include "core/Types.h"
 #include "platform/Component.h"
+#include "platform/Task.h"
 
 namespace lockstep {
 
@@ -34,6 +36,8 @@ class GameManager : public Component {
   private:
     void BackHome();
     void BackToEditor();
+    // The test-play win dialog's Send: a copy of the level goes to the server for approval.
+    Task<void> SendLevel(LevelRef level);
 };
 
 }  // namespace lockstep

@@ -53,10 +53,12 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 2> Added{{
+constexpr std::array<Texts, 3> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
+    // The caption of the editor's tool that empties cells.
+    {LanguageManager::Delete, "删除", "Delete"},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.

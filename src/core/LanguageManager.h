@@ -39,6 +39,7 @@ class LanguageManager : public Component {
         // Texts added since start at 100, so the ids above keep their meaning.
         Start_Failed = 100,
         Retry = 101,
+        Delete = 102,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

@@ -7,6 +7,7 @@
 #include "core/PlayerData.h"
 #include "core/UIManager.h"
 #include "levels/LevelItem.h"
+#include "levels/UIEditorLevel.h"
 #include "platform/Button.h"
 #include "platform/RecyclingList.h"
 #include "ui/UILoading.h"
@@ -59,12 +60,10 @@ void UIHome::SettingClick() {
 
 void UIHome::EditorLevelClick() {
     PlayButtonSound();
-    UIManager& ui = *Registry().UIManager;
-    if (!ui.EditorLevel) return;
-    ui.Loading->Show(
+    Registry().UIManager->Loading->Show(
         [this] {
             SetActive(false);
-            // The editor's Show() follows here once the editor exists.
+            Registry().UIManager->EditorLevel->Show();
         },
         0.4f);
 }

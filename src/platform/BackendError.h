@@ -9,14 +9,27 @@ namespace lockstep {
 namespace BackendCode {
 // The store or the server failed in a way the game cannot act on.
 inline constexpr int InternalError = 1;
-// A record named by objectId does not exist.
+// The server could not be reached: no connection, an unknown host, a broken transfer, a
+// certificate that did not verify, or a client that was closed with the call still waiting.
+inline constexpr int ConnectionFailed = 100;
+// A record named by objectId does not exist, or the player may not see it.
 inline constexpr int ObjectNotFound = 101;
 // A query or a key the store cannot take (an empty class name, a key starting with "_").
 inline constexpr int InvalidQuery = 102;
 // A value the store refuses for a key (for example a password that is empty).
 inline constexpr int InvalidValue = 111;
+// The server's rules refuse the call: what no player may do (setting "checked", changing
+// another player's record, listing users).
+inline constexpr int OperationForbidden = 119;
+// The server took longer than the client waits for an answer.
+inline constexpr int Timeout = 124;
+// The server asks the client to slow down (HTTP 429): too many sign-ups or log-ins.
+inline constexpr int RateLimited = 155;
 // Sign-up with a user name that is already taken.
 inline constexpr int UsernameTaken = 202;
+// The signed-in player's session is no longer valid, on a call other than Become (where it is
+// NoSuchUser).
+inline constexpr int InvalidSessionToken = 209;
 // No such user: an unknown user name or a wrong password at log-in, or a session token that
 // belongs to no user. The one code sign-in reacts to.
 inline constexpr int NoSuchUser = 211;

@@ -20,6 +20,8 @@ class Label : public Component {
     TextAlign Align = TextAlign::Center;
     // Wrap to the node's width; otherwise one line.
     bool Wrap = false;
+    // A line wider than the node is shown cut with a trailing ellipsis; the text stays whole.
+    bool Ellipsis = false;
     bool Bold = false;
 
   private:

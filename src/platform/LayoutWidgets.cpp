@@ -47,6 +47,8 @@ void BuildLabel(Node& node, LayoutProps& p) {
         "align", label.Align,
         {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
     label.Wrap = p.Get("wrap", label.Wrap);
+    label.Ellipsis = p.Get("ellipsis", label.Ellipsis);
+    if (label.Wrap && label.Ellipsis) p.Fail("ellipsis", "a wrapped label is never cut");
     label.Bold = p.Get("bold", label.Bold);
 }
 
@@ -58,6 +60,8 @@ void BuildToggle(Node& node, LayoutProps& p) {
     auto& toggle = node.Add<Toggle>();
     toggle.Interactable = p.Get("interactable", toggle.Interactable);
     const bool on = p.Get("on", false);
+    p.Reference("graphic", Need::Optional,
+                [&toggle](Node& graphic) { toggle.SetGraphic(&graphic); });
     // Turned on only once grouped, so that the group hears of it and turns the others off.
     if (p.Has("group"))
         p.Reference<ToggleGroup>("group", Need::Required, "toggle group",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Node.h"
 #include "platform/ScreenGroup.h"
 
 namespace lockstep {
@@ -18,6 +19,7 @@ void TurnOthersOff(const ToggleGroup& group, const Toggle& keep) {
 void Toggle::SetIsOn(bool on) {
     if (_isOn == on) return;
     _isOn = on;
+    ShowGraphic();
     // The others go off first, so that this toggle's listeners already see a consistent group.
     if (on && _group) TurnOthersOff(*_group, *this);
     _onChange.Invoke(on);
@@ -30,6 +32,15 @@ void Toggle::SetGroup(ToggleGroup* group) {
     if (!_group) return;
     _group->_toggles.push_back(this);
     if (_isOn) TurnOthersOff(*_group, *this);
+}
+
+void Toggle::SetGraphic(Node* graphic) {
+    _graphic = graphic;
+    ShowGraphic();
+}
+
+void Toggle::ShowGraphic() const {
+    if (_graphic) _graphic->SetActive(_isOn);
 }
 
 // Grouping is kept consistent by the setters, whichever order the layout calls them in.

@@ -24,6 +24,9 @@ class Toggle : public Component {
 
     bool Interactable = true;
     void SetGroup(ToggleGroup* group);
+    // The node that shows the toggle is on: shown while it is, hidden while it is not.
+    Node* Graphic() const { return _graphic; }
+    void SetGraphic(Node* graphic);
     ToggleGroup* Group() const { return _group; }
 
     void OnCreate() override;
@@ -32,8 +35,10 @@ class Toggle : public Component {
     bool IsHitTarget() const override { return true; }
 
   private:
+    void ShowGraphic() const;
     bool _isOn = false;
     ToggleGroup* _group = nullptr;
+    Node* _graphic = nullptr;
     Listeners<bool> _onChange;
 };
 

@@ -9,6 +9,7 @@
 #include "core/Managers.h"
 #include "core/MapManager.h"
 #include "core/UIManager.h"
+#include "levels/UIEditorLevel.h"
 #include "levels/UIHome.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -131,8 +132,9 @@ void UIGame::ExitGame() {
         Registry().UIManager->Loading->Show(
             [this] {
                 Managers& m = Registry();
-                // The editor comes back after a test play once it exists; until then, home.
-                if (m.GameManager->GameModel == GameModel::Normal || !m.UIManager->EditorLevel)
+                if (m.GameManager->GameModel == GameModel::Test)
+                    m.UIManager->EditorLevel->Show();
+                else
                     m.UIManager->Home->Show();
                 m.MapManager->OnExitMap();
                 SetActive(false);

@@ -40,7 +40,8 @@ struct TempFolder {
 };
 
 // Passes every call on, except the operations told to fail, which fail with their code (the
-// given number of times, then pass again).
+// given number of times, then pass again), and those told to be slow, which are passed on only
+// after that many seconds of game time.
 class FaultyBackend : public Backend {
   public:
     explicit FaultyBackend(Backend& inner) : _inner(inner) {}
@@ -51,6 +52,9 @@ class FaultyBackend : public Backend {
     // Keys: "become", "login", "signup", "fetch", "save", "query"; for save and fetch also
     // "save UserData" and the like, which win over the bare operation.
     std::map<std::string, Fault> Faults;
+    // The same keys, for saves; seconds, counted on this scheduler.
+    std::map<std::string, double> Slow;
+    Scheduler* Timer = nullptr;
 
     void Initialize(const std::string& a, const std::string& k, const std::string& s) override {
         _inner.Initialize(a, k, s);
@@ -66,6 +70,8 @@ class FaultyBackend : public Backend {
     }
     Task<void> Save(CloudObject o) override {
         const int code = Check("save", o.ClassName());
+        const double wait = Wait("save", o.ClassName());
+        if (wait > 0 && Timer) return Later(wait, code, std::move(o));
         return Pass(code, _inner.Save(std::move(o)));
     }
     Task<void> Fetch(CloudObject o, std::vector<std::string> include) override {
@@ -85,6 +91,15 @@ class FaultyBackend : public Backend {
             return found->second.code;
         }
         return 0;
+    }
+    double Wait(const std::string& op, const std::string& className) const {
+        for (const std::string& key : {op + " " + className, op})
+            if (const auto found = Slow.find(key); found != Slow.end()) return found->second;
+        return 0;
+    }
+    Task<void> Later(double seconds, int code, CloudObject o) {
+        co_await Delay(*Timer, seconds);
+        co_await Pass(code, _inner.Save(std::move(o)));
     }
     template <class T>
     static Task<T> Pass(int code, Task<T> call) {
@@ -152,6 +167,7 @@ struct Launch {
           store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue) {
         engine.Errors().Quiet = true;
         engine.GetTrace().SetOutput(&trace);
+        faulty.Timer = &engine.GetScheduler();
         PlayerData::Attach(engine, device, client);
     }
     ~Launch() { PlayerData::Detach(); }

@@ -182,5 +182,30 @@ TEST_F(GameFixture, SwipesOutsideGamingAreIgnoredAndQueuedOnesWaitForTheReset) {
     EXPECT_TRUE(Map().BlackHero->_moveQueue.empty());
 }
 
+// A board without a Start keeps the piece of the level before hidden, on a view that now shows
+// this level's cell: here the White End, on which the earlier White piece stood.
+TEST_F(GameFixture, APieceLeftHiddenByABoardWithoutAStartTakesNoPart) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> black;
+    };
+    for (const Case& c : {Case{"the Black piece reaches its End", {"SE."}},
+                          Case{"the Black piece steps on a road", {"S.E"}}}) {
+        SCOPED_TRACE(c.what);
+        Build(MakeLevel({".SE"}, {".SE"}));
+        Game().HeroMove(D::Right);
+        Seconds(0.5);
+        ASSERT_EQ(Game().GameState, GameState::GameWin);
+        ASSERT_EQ(Map().WhiteHero->CurBlock->ColIndex, 2);
+        const size_t fails = Events("fail").size();
+        Build(MakeLevel(c.black, {"..E"}));
+        ASSERT_FALSE(Map().WhiteHero->Owner().ActiveSelf());
+        Game().HeroMove(D::Right);
+        Seconds(1);
+        EXPECT_EQ(Game().GameState, GameState::Gaming);
+        EXPECT_EQ(Events("fail").size(), fails);
+    }
+}
+
 }  // namespace
 }  // namespace lockstep::test

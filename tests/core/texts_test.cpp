@@ -35,7 +35,7 @@ TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
 TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
     for (const char* language : {"Chinese", "English"}) {
         LanguageManager::ChooseLanguage(language);
-        for (int id : {0, 27, 99, 102, -1}) {
+        for (int id : {0, 27, 99, 103, -1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
             EXPECT_EQ(LanguageManager::GetText(id), "");
         }
@@ -47,6 +47,7 @@ TEST_F(Texts, EveryIdHasATextInEachLanguage) {
     for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) ids.push_back(id);
     ids.push_back(LanguageManager::Start_Failed);
     ids.push_back(LanguageManager::Retry);
+    ids.push_back(LanguageManager::Delete);
     for (int id : ids) {
         SCOPED_TRACE(id);
         LanguageManager::ChooseLanguage("Chinese");
@@ -80,6 +81,7 @@ TEST_F(Texts, TextsAreExactInBothLanguages) {
         {LanguageManager::Send_Success, "非常感谢，请等待审核通过",
          "Thank you. Please wait for approval"},
         {LanguageManager::Down, "下", "Down"},
+        {LanguageManager::Delete, "删除", "Delete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -1,4 +1,5 @@
-// Runs the game's program with a script and collects its exit status, trace and error output.
+// Runs the game's program with a script and collects its exit status, trace and error output;
+// runs the operator's tool on the same data folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ inline Outcome RunGame(const std::string& script, const std::string& extra = "",
         if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
     run.errors = Slurp(dir / "errors.txt");
     return run;
+}
+
+// Runs lockstep-admin on the test's data folder; its standard output.
+inline std::string Admin(const std::string& arguments) {
+    const auto out = TestDir(false) / "admin.txt";
+    const std::string command = std::string("'") + LOCKSTEP_ADMIN + "' --data-dir '" +
+                                (TestDir(false) / "data").string() + "' " + arguments + " >'" +
+                                out.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return Slurp(out);
 }
 
 }  // namespace lockstep::e2e

@@ -57,16 +57,6 @@ TEST(Launches, TheAccountAndTheProgressOfTheFirstServeTheSecond) {
     EXPECT_FALSE(RowOpen(second, 2));
 }
 
-// Runs lockstep-admin on the test's data folder; its standard output.
-std::string Admin(const std::string& arguments) {
-    const auto out = TestDir(false) / "admin.txt";
-    const std::string command = std::string("'") + LOCKSTEP_ADMIN + "' --data-dir '" +
-                                (TestDir(false) / "data").string() + "' " + arguments + " >'" +
-                                out.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return Slurp(out);
-}
-
 TEST(Launches, AnApprovedLevelComesAtTheEndOfTheHomeListAtTheNextLaunch) {
     ASSERT_EQ(RunGame("wait 0.5\nquit\n").status, 0);
     const auto file = TestDir(false) / "sent.json";

@@ -8,6 +8,7 @@
 #include "core/LanguageManager.h"
 #include "core/UIManager.h"
 #include "levels/LevelItem.h"
+#include "levels/UIEditorLevel.h"
 #include "levels/UIHome.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -140,22 +141,25 @@ TEST_F(Home, ShowAgainRebuildsRowsWithTheRaisedUnlockLevel) {
     EXPECT_EQ(Look(*Row(2)), Expected(2, 2));
 }
 
-TEST_F(Home, NoLevelsShowNoRowsAndTheButtonsStillSound) {
+TEST_F(Home, NoLevelsShowNoRowsAndTheButtonsStillWork) {
     ShowLevels(0, 1);
     EXPECT_EQ(List().Count(), 0);
     EXPECT_EQ(Row(0), nullptr);
-    // The settings screen, once open, lies over the editor's button: that one comes first.
-    for (const char* path : {"UIHome/EditorLevelButton", "UIHome/SettingButton"}) {
-        const size_t before = Sounds();
-        Tap(*engine.GetScene().Find(path));
-        ASSERT_EQ(Sounds(), before + 1) << path;
-        EXPECT_EQ(Events("sound").back()["name"], "UIButton");
-    }
-    // The editor does not exist yet, so no curtain falls; the settings screen opens over the
-    // home screen, which stays shown beneath it.
-    EXPECT_TRUE(Events("curtain").empty());
+    // The settings screen opens over the home screen, which stays shown beneath it.
+    Tap(*engine.GetScene().Find("UIHome/SettingButton"));
+    ASSERT_EQ(Sounds(), 1u);
+    EXPECT_EQ(Events("sound").back()["name"], "UIButton");
     EXPECT_TRUE(Shown(*Ui().Setting));
     EXPECT_TRUE(Shown(Screen()));
+    Ui().Setting->SetActive(false);
+    // The editor replaces it under the curtain.
+    Tap(*engine.GetScene().Find("UIHome/EditorLevelButton"));
+    ASSERT_EQ(Sounds(), 2u);
+    EXPECT_EQ(Events("sound").back()["name"], "UIButton");
+    ASSERT_EQ(Events("curtain").size(), 1u);
+    Seconds(0.45);
+    EXPECT_FALSE(Shown(Screen()));
+    EXPECT_TRUE(Shown(*Ui().EditorLevel));
 }
 
 TEST_F(Home, ARowReusedWhileScrollingShowsItsNewLevel) {

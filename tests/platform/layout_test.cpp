@@ -51,11 +51,14 @@ const char* const kDocument = R"({
         "widgets": [{"kind": "slider", "min": 2, "max": 10, "value": 4, "fill": "Fill",
                      "handle": "Knob", "interactable": false}],
         "children": [{"name": "Track", "children": [{"name": "Fill"}]}, {"name": "Knob"}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "ellipsis": true}]},
        {"name": "Tabs", "widgets": [{"kind": "toggleGroup", "allowSwitchOff": true}],
         "children": [
-          {"name": "A", "widgets": [{"kind": "toggle", "group": "Tabs"}]},
+          {"name": "A", "widgets": [{"kind": "toggle", "group": "Tabs", "graphic": "MarkA"}],
+           "children": [{"name": "MarkA"}]},
           {"name": "B", "widgets": [{"kind": "toggle", "on": true, "group": "Tabs",
-                                     "interactable": false}]}]},
+                                     "interactable": false, "graphic": "MarkB"}],
+           "children": [{"name": "MarkB", "active": false}]}]},
        {"name": "Name",
         "widgets": [{"kind": "input", "text": "Typed", "placeholder": "Hint", "limit": 12}],
         "children": [{"name": "Typed", "widgets": [{"kind": "label"}]},
@@ -92,8 +95,9 @@ TEST(Layout, BuildsScreensInFileOrderWithTheirTransforms) {
     EXPECT_EQ(root.Size, (Vec2{750, 1334}));
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"UIHome", "UIDialog"}));
     const Node& home = *root.Child(0);
-    EXPECT_EQ(ChildNames(home), (std::vector<std::string>{"Fill", "Logo", "Title", "Volume", "Tabs",
-                                                          "Name", "Levels", "Hotspot"}));
+    EXPECT_EQ(ChildNames(home),
+              (std::vector<std::string>{"Fill", "Logo", "Title", "Volume", "Caption", "Tabs",
+                                        "Name", "Levels", "Hotspot"}));
     EXPECT_EQ(home.AnchorMin, (Vec2{0, 0}));
     EXPECT_EQ(home.AnchorMax, (Vec2{1, 1}));
     EXPECT_EQ(home.RectSize(), (Vec2{750, 1334}));
@@ -143,7 +147,9 @@ TEST(Layout, SetsWidgetValuesInOrderAndResolvesReferences) {
     EXPECT_EQ(title->Tint, (Color{0, 0, 1, 1}));
     EXPECT_EQ(title->Align, TextAlign::Left);
     EXPECT_TRUE(title->Wrap);
+    EXPECT_FALSE(title->Ellipsis);
     EXPECT_TRUE(title->Bold);
+    EXPECT_TRUE(home.Find("Caption")->Get<Label>()->Ellipsis);
 
     const auto* slider = home.Find("Volume")->Get<Slider>();
     EXPECT_EQ(slider->MinValue, 2);
@@ -163,6 +169,10 @@ TEST(Layout, SetsWidgetValuesInOrderAndResolvesReferences) {
     EXPECT_TRUE(b->IsOn());
     EXPECT_TRUE(a->Interactable);
     EXPECT_FALSE(b->Interactable);
+    // Each graphic shows whether its toggle is on, whatever the layout said of the node.
+    EXPECT_EQ(a->Graphic(), home.Find("Tabs/MarkA"));
+    EXPECT_FALSE(a->Graphic()->ActiveSelf());
+    EXPECT_TRUE(b->Graphic()->ActiveSelf());
 
     const auto* field = home.Find("Name")->Get<InputField>();
     EXPECT_EQ(field->TextLabel, home.Find("Name/Typed")->Get<Label>());
@@ -284,6 +294,11 @@ TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
          R"(S: property "stretch")"},
         {R"({"screens": [{"name": "S", "widgets": [{"kind": "label", "align": "middle"}]}]})",
          R"(S: label property "align": unknown name "middle")"},
+        {R"({"screens": [{"name": "S", "widgets": [{"kind": "label", "wrap": true,
+                                                     "ellipsis": true}]}]})",
+         R"(S: label property "ellipsis": a wrapped label is never cut)"},
+        {R"({"screens": [{"name": "S", "widgets": [{"kind": "toggle", "graphic": "Mark"}]}]})",
+         R"(S: toggle property "graphic": no node named "Mark")"},
         {R"({"screens": [{"name": "S", "widgets": [{"kind": "grid", "columns": 1.5}]}]})",
          R"(S: grid property "columns")"},
         {R"({"screens": [{"name": "S", "widgets": [{"kind": "image", "sprite": "logi"}]}]})",

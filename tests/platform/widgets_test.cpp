@@ -316,6 +316,14 @@ TEST_F(Widgets, AToggleGroupKeepsOneToggleOn) {
         toggles[2]->SetIsOn(true);
         EXPECT_EQ(group.ActiveToggle(), toggles[2]);
         EXPECT_FALSE(toggles[1]->IsOn());
+        // A graphic follows its toggle, whichever way it is switched.
+        Node& mark = toggles[1]->Owner().AddChild("Mark");
+        toggles[1]->SetGraphic(&mark);
+        EXPECT_FALSE(mark.ActiveSelf());
+        toggles[1]->SetIsOn(true);
+        EXPECT_TRUE(mark.ActiveSelf());
+        toggles[0]->SetIsOn(true);
+        EXPECT_FALSE(mark.ActiveSelf());
         // Out of the way of the next round's taps, which land on the same spots.
         row.SetActive(false);
     }

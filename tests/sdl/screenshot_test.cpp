@@ -173,6 +173,31 @@ TEST_F(Screenshot, DrawsChineseAndEnglishText) {
     EXPECT_TRUE(engine.Errors().Messages().empty());
 }
 
+TEST_F(Screenshot, ALongLineCutWithAnEllipsisStaysInItsLabel) {
+    const std::string name = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    for (const TextAlign align : {TextAlign::Left, TextAlign::Center}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        Label& cut = AddLabel({0, 300}, {400, 160}, name);
+        cut.Tint = {0, 0, 0, 1};
+        cut.Align = align;
+        cut.Ellipsis = true;
+        Label& whole = AddLabel({0, -300}, {400, 160}, name);
+        whole.Tint = {0, 0, 0, 1};
+        whole.Align = align;
+        const Pixels pixels = Draw();
+        // The labels span x 175..575; the cut one's text is no wider, the whole one spills over.
+        const auto [left, right] = DarkColumns(pixels, 287, 447);
+        EXPECT_GE(left, 175);
+        EXPECT_LE(right, 575);
+        EXPECT_GT(right - left, 300);
+        const auto [wholeLeft, wholeRight] = DarkColumns(pixels, 887, 1047);
+        EXPECT_GT(wholeRight - wholeLeft, 500);
+        EXPECT_EQ(cut.GetText(), name);  // only drawn cut
+        cut.Owner().SetActive(false);
+        whole.Owner().SetActive(false);
+    }
+}
+
 TEST_F(Screenshot, GroupsFadeAndHideAndClipsConfine) {
     Node& faded = Root().AddChild("Faded");
     faded.Add<ScreenGroup>().Alpha = 0.5f;

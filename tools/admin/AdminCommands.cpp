@@ -1,5 +1,6 @@
 #include "admin/AdminCommands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/Task.h"
 #include "platform/Trace.h"
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/RemoteAdmin.h"
 #include "platform/backend/StoreAdmin.h"
 
 namespace lockstep {
@@ -24,8 +26,12 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* Usage = R"(usage: lockstep-admin [--data-dir DIR] COMMAND ...
+       lockstep-admin --server URL --app-id ID COMMAND ...
 
-The store is DIR/store.sqlite; without --data-dir, DIR is the game's own data folder.
+The store is DIR/store.sqlite; without --data-dir, DIR is the game's own data folder. With
+--server, the levels are those of the server whose API is at URL (https://, or http:// on this
+machine), changed with the master key from the environment variable LOCKSTEP_MASTER_KEY; init is
+for the embedded store only.
 
   catalogue                list the published levels, oldest first
   pending                  list the levels players sent for approval, oldest first
@@ -39,6 +45,8 @@ A listing has one level a line: objectId, name, rows x cols and creation time, t
 Exit status: 0 done, 1 refused (the store is unchanged), 2 bad usage.
 )";
 
+constexpr const char* MasterKeyVariable = "LOCKSTEP_MASTER_KEY";
+
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -46,6 +54,8 @@ struct UsageError : std::runtime_error {
 struct CommandLine {
     bool help = false;
     std::string dataDir;
+    std::string server;
+    std::string appId;
     std::string command;
     std::vector<std::string> operands;
     bool approve = false;  // import
@@ -71,16 +81,32 @@ CommandLine Parse(const std::vector<std::string>& args) {
             line.help = true;
             return line;
         }
-        if (args[i] != "--data-dir") throw UsageError("unknown option " + args[i]);
-        if (++i == args.size() || args[i].empty()) throw UsageError("--data-dir needs a folder");
-        line.dataDir = args[i];
+        const struct {
+            const char* name;
+            const char* what;
+            std::string* value;
+        } options[] = {{"--data-dir", "a folder", &line.dataDir},
+                       {"--server", "an address", &line.server},
+                       {"--app-id", "an id", &line.appId}};
+        const auto option = std::find_if(std::begin(options), std::end(options),
+                                         [&](const auto& each) { return args[i] == each.name; });
+        if (option == std::end(options)) throw UsageError("unknown option " + args[i]);
+        if (++i == args.size() || args[i].empty())
+            throw UsageError(std::string(option->name) + " needs " + option->what);
+        *option->value = args[i];
     }
+    if (line.server.empty() != line.appId.empty())
+        throw UsageError("--server and --app-id go together");
+    if (!line.server.empty() && !line.dataDir.empty())
+        throw UsageError("--data-dir is for the embedded store, --server for the server");
     if (i == args.size()) throw UsageError("no command");
     line.command = args[i++];
     const Command* command = nullptr;
     for (const auto& each : Commands)
         if (line.command == each.name) command = &each;
     if (!command) throw UsageError("unknown command " + line.command);
+    if (line.command == "init" && !line.server.empty())
+        throw UsageError("init makes an embedded store; the server sets up its own");
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help") {
@@ -173,42 +199,58 @@ void Init(const fs::path& store, bool empty, std::ostream& out) {
     out << where << Counted(StoreAdmin(store).Catalogue().size(), "published level") << '\n';
 }
 
-void Import(const fs::path& store, const fs::path& file, bool approve, std::ostream& out) {
+void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out) {
     // Checked whole before anything is written: a level the game cannot build stays out.
     ReadCatalogue(file);
     const auto text = ReadWholeFile(file);
     if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
-    List(StoreAdmin(store).Import(json::parse(*text), approve), out);
+    List(store.Import(json::parse(*text), approve), out);
 }
 
-void Export(const fs::path& store, const fs::path& file, std::ostream& out) {
-    const auto levels = StoreAdmin(store).Export();
+void Export(OperatorStore& store, const fs::path& file, std::ostream& out) {
+    const auto levels = store.Export();
     WriteFileAtomically(file, levels.dump(2) + "\n");
     out << "wrote " << Counted(levels.size(), "level") << " to " << file.string() << '\n';
 }
 
-void Run(const CommandLine& line, std::ostream& out) {
-    const fs::path store = DataDir(line.dataDir, std::getenv) / EmbeddedBackend::FileName;
+// The commands every store takes.
+void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out) {
     const std::string& command = line.command;
-    if (command == "init") return Init(store, line.empty, out);
-    // Only init makes a store: elsewhere a mistyped folder would leave a stray empty one.
-    if (!fs::exists(store))
-        throw StoreRefusal("no store at " + store.string() +
-                           "; the game makes it at its first start, or lockstep-admin init");
-    if (command == "catalogue") return List(StoreAdmin(store).Catalogue(), out);
-    if (command == "pending") return List(StoreAdmin(store).Pending(), out);
+    if (command == "catalogue") return List(store.Catalogue(), out);
+    if (command == "pending") return List(store.Pending(), out);
     if (command == "approve") {
-        StoreAdmin(store).Approve(line.operands);
+        store.Approve(line.operands);
         out << "approved " << Counted(Distinct(line.operands), "level") << '\n';
         return;
     }
     if (command == "reject") {
-        StoreAdmin(store).Reject(line.operands);
+        store.Reject(line.operands);
         out << "rejected " << Counted(Distinct(line.operands), "level") << '\n';
         return;
     }
     if (command == "import") return Import(store, line.operands[0], line.approve, out);
     if (command == "export") return Export(store, line.operands[0], out);
+}
+
+void Run(const CommandLine& line, std::ostream& out) {
+    if (!line.server.empty()) {
+        // From the environment only: a command line is seen by every user of the machine.
+        const char* key = std::getenv(MasterKeyVariable);
+        if (!key || !*key)
+            throw StoreRefusal(std::string("the server's commands need its master key in the "
+                                           "environment variable ") +
+                               MasterKeyVariable);
+        RemoteAdmin server(line.server, line.appId, key);
+        return RunOn(server, line, out);
+    }
+    const fs::path store = DataDir(line.dataDir, std::getenv) / EmbeddedBackend::FileName;
+    if (line.command == "init") return Init(store, line.empty, out);
+    // Only init makes a store: elsewhere a mistyped folder would leave a stray empty one.
+    if (!fs::exists(store))
+        throw StoreRefusal("no store at " + store.string() +
+                           "; the game makes it at its first start, or lockstep-admin init");
+    StoreAdmin embedded(store);
+    RunOn(embedded, line, out);
 }
 
 }  // namespace

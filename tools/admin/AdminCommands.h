@@ -1,5 +1,5 @@
-// The operator's commands on the embedded store, apart from main() so that tests run them as the
-// shell would.
+// The operator's commands on the embedded store or the server, apart from main() so that tests run
+// them as the shell would.
 #pragma once
 
 #include <ostream>

@@ -1,4 +1,5 @@
-// lockstep-admin: the operator's command line for the embedded store; `--help` lists the commands.
+// lockstep-admin: the operator's command line for the embedded store or the server; `--help`
+// lists the commands.
 #include <iostream>
 
 #include "admin/AdminCommands.h"

@@ -333,6 +333,21 @@ def icon_clear():
     ])
 
 
+def icon_add():
+    return svg(CELL, CELL, [path("M64 30 V98 M30 64 H98", **line_attrs(14))])
+
+
+def icon_erase():
+    # An eraser leaning over the line it wipes: a rounded block whose tip a thin gap marks off.
+    return svg(CELL, CELL, [
+        '<g transform="rotate(-40 64 58)">',
+        "  " + rect(20, 40, 34, 36, 8, fill=WHITE),
+        "  " + rect(60, 40, 48, 36, 8, fill=WHITE),
+        "</g>",
+        path("M30 106 H98", **line_attrs(9)),
+    ])
+
+
 def icon_close():
     return svg(CELL, CELL, [path("M38 38 L90 90 M90 38 L38 90", **line_attrs(13))])
 
@@ -444,6 +459,17 @@ def slider_handle():
     ])
 
 
+def tool_ring():
+    # Drawn around the editor's selected tool, a little larger than the tool's rounded square.
+    return svg(CELL, CELL, [rect(5, 5, 118, 118, 26, fill="none", stroke=WHITE, stroke_width=10)])
+
+
+def card():
+    # A list row, drawn at the row's own proportions so its corners stay round.
+    w, h = 560, 100
+    return svg(w, h, [rect(0, 0, w, h, 20, fill=WHITE)])
+
+
 def rect110():
     return svg(110, 110, [rect(0, 0, 110, 110, 20, fill=WHITE)])
 
@@ -470,12 +496,16 @@ SPRITES = {
     "IconPlay": icon_play,
     "IconClear": icon_clear,
     "IconClose": icon_close,
+    "IconAdd": icon_add,
+    "IconErase": icon_erase,
     "IconMusic": icon_music,
     "IconSound": icon_sound,
     "IconTap": icon_tap,
     "Lock": lambda: padlock(False),
     "Unlock": lambda: padlock(True),
     "Rect110": rect110,
+    "ToolRing": tool_ring,
+    "Card": card,
     "Logo": logo,
     "Button": lambda: button(WHITE),
     "ButtonDark": lambda: button(CHARCOAL),

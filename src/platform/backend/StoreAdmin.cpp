@@ -11,15 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-// The keys of a level in a catalogue file, in the file's order.
-constexpr const char* LevelKeys[] = {"levelName", "row",    "col",     "map1",
-                                     "map2",      "public", "checked", "runnable"};
-
-// A level without "checked" was never approved either, so it waits like one marked false.
-bool IsPending(const json& data) {
-    return data.value("public", json()) == true && data.value("checked", json()) != true;
-}
-
 std::optional<json> LevelData(sqlite::Database& db, const std::string& id) {
     auto statement = db.Prepare("SELECT data FROM records WHERE class = ? AND id = ?");
     statement.Bind(1, store::LevelClass).Bind(2, id);
@@ -75,7 +66,7 @@ void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
         std::string problem;
         if (!data)
             problem = "no level has the id " + id;
-        else if (approve && !IsPending(*data))
+        else if (approve && !IsPendingLevel(*data))
             problem = "level " + id + " is not pending";
         if (!problem.empty()) {
             refused += (refused.empty() ? "" : "; ") + problem;
@@ -98,19 +89,10 @@ void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
 }
 
 std::vector<StoredLevel> StoreAdmin::Import(const json& levels, bool approve) {
-    if (!levels.is_array()) throw StoreRefusal("not an array of levels");
     std::vector<StoredLevel> added;
     const std::string now = store::Now();
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (!levels[i].is_object())
-            throw StoreRefusal("level " + std::to_string(i) + " is not an object");
-        json data = json::object();
-        for (const char* key : LevelKeys)
-            if (levels[i].contains(key)) data[key] = levels[i][key];
-        data["public"] = true;
-        data["checked"] = approve;
+    for (auto& data : LevelsToImport(levels, approve))
         added.push_back({store::NewObjectId(), std::move(data), now});
-    }
     sqlite::Transaction transaction(*_db);
     for (const auto& level : added)
         store::InsertRecord(*_db, store::LevelClass, level.ObjectId, level.Data.dump(), now);
@@ -119,15 +101,7 @@ std::vector<StoredLevel> StoreAdmin::Import(const json& levels, bool approve) {
 }
 
 nlohmann::ordered_json StoreAdmin::Export() {
-    auto levels = nlohmann::ordered_json::array();
-    for (const auto& level : Catalogue()) {
-        auto record = nlohmann::ordered_json::object();
-        for (const char* key : LevelKeys)
-            if (level.Data.contains(key))
-                record[key] = nlohmann::ordered_json::parse(level.Data[key].dump());
-        levels.push_back(std::move(record));
-    }
-    return levels;
+    return CatalogueFile(Catalogue());
 }
 
 void StoreAdmin::InitEmpty() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ErrorLog.h"
+#include "platform/sdl/Ellipsis.h"
 #include "platform/sdl/LineBreak.h"
 
 namespace lockstep {
@@ -25,16 +26,19 @@ std::vector<std::string> SplitLines(const std::string& text) {
 TextCache::TextCache(SDL_Renderer* renderer, ErrorLog& errors)
     : _renderer(renderer), _errors(errors), _fonts(errors) {}
 
-TextImage TextCache::Get(const Label& label, int pixelSize, int wrapWidth) {
-    const int wrap = label.Wrap ? std::max(wrapWidth, 1) : 0;
+TextImage TextCache::Get(const Label& label, int pixelSize, int width) {
+    const int wrap = label.Wrap ? std::max(width, 1) : 0;
+    const int cut = label.Ellipsis && !label.Wrap ? std::max(width, 1) : 0;
     Entry& entry = _entries[&label];
     entry.lastUsed = _frame;
     if (entry.made && entry.text == label.GetText() && entry.size == pixelSize &&
-        entry.wrap == wrap && entry.bold == label.Bold && entry.align == label.Align)
+        entry.wrap == wrap && entry.cut == cut && entry.bold == label.Bold &&
+        entry.align == label.Align)
         return entry.image;
     entry.text = label.GetText();
     entry.size = pixelSize;
     entry.wrap = wrap;
+    entry.cut = cut;
     entry.bold = label.Bold;
     entry.align = label.Align;
     entry.made = true;
@@ -60,8 +64,10 @@ void TextCache::Render(Entry& entry) {
         TTF_SizeUTF8(font, piece.c_str(), &width, nullptr);
         return width;
     };
-    const std::vector<std::string> lines =
+    std::vector<std::string> lines =
         entry.wrap > 0 ? BreakLines(entry.text, entry.wrap, measure) : SplitLines(entry.text);
+    if (entry.cut > 0)
+        for (std::string& line : lines) line = CutWithEllipsis(line, entry.cut, measure);
     std::vector<SurfacePtr> rendered;
     int width = 0;
     for (const std::string& line : lines) {

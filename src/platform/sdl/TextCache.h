@@ -1,5 +1,6 @@
 // Label textures of one renderer, white on transparent so that colour and fading are applied when
-// drawing; made again only when the text, its pixel size, weight, wrapping or alignment changes.
+// drawing; made again only when the text, its pixel size, weight, wrapping, cutting or alignment
+// changes.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,10 @@ class TextCache {
   public:
     TextCache(SDL_Renderer* renderer, ErrorLog& errors);
 
-    // The label's text at `pixelSize` pixels per em, its lines no wider than `wrapWidth` pixels
-    // when the label wraps; nothing to draw for an empty text or a missing font.
-    TextImage Get(const Label& label, int pixelSize, int wrapWidth);
+    // The label's text at `pixelSize` pixels per em, its lines no wider than `width` pixels when
+    // the label wraps or cuts with an ellipsis; nothing to draw for an empty text or a missing
+    // font.
+    TextImage Get(const Label& label, int pixelSize, int width);
     void EndFrame();
 
   private:
@@ -34,6 +36,7 @@ class TextCache {
         std::string text;
         int size = 0;
         int wrap = 0;
+        int cut = 0;
         bool bold = false;
         TextAlign align = TextAlign::Center;
         bool made = false;  // even when there was nothing to draw

@@ -1,0 +1,200 @@
+// Lockstep's backend: Parse Server on PostgreSQL. Everything comes from the environment, so the
+// same file serves a developer's machine, the tests and the operator's host.
+'use strict';
+
+const path = require('path');
+
+// Parse Server opens log files in ./logs as soon as it is loaded, before it reads any option;
+// logs go to standard output and error instead, and whoever starts the server keeps them.
+process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
+const { ParseServer } = require('parse-server');
+
+function fail(message) {
+  console.error(`lockstep-server: ${message}`);
+  process.exit(1);
+}
+
+const env = process.env;
+for (const name of ['PARSE_APP_ID', 'PARSE_MASTER_KEY', 'DATABASE_URI']) {
+  if (!env[name]) fail(`${name} is not set; the server does not start without it`);
+}
+// Without a REST key Parse Server answers any request that names the application id, which is no
+// secret at all.
+if (!env.PARSE_REST_KEY) fail('PARSE_REST_KEY is not set; the server does not start without it');
+if (env.PARSE_REST_KEY === env.PARSE_MASTER_KEY) fail('PARSE_REST_KEY must differ from the master key');
+
+const port = Number(env.PORT || 1337);
+if (!Number.isInteger(port) || port <= 0 || port > 65535) fail(`PORT is not a port number: ${env.PORT}`);
+const bind = env.BIND || '127.0.0.1';
+// The server calls itself (cloud code, the start-up check) on an address it listens on.
+const selfHost = bind === '0.0.0.0' || bind === '::' ? '127.0.0.1' : bind.includes(':') ? `[${bind}]` : bind;
+const mountPath = '/parse';
+// Behind a proxy on this machine every request comes from loopback: the master key would work
+// from anywhere and no rate limit would hold. TRUST_PROXY (for example "loopback") lets the
+// address the proxy forwards count instead.
+const trustProxy = env.TRUST_PROXY ? { trustProxy: env.TRUST_PROXY } : {};
+
+// Sign-up and log-in, per address. Parse Server never limits 127.0.0.1 unless
+// includeInternalRequests is set, which only the tests that check the limit want.
+const limitLoopback = env.RATE_LIMIT_INTERNAL === '1';
+const perMinute = (requestPath, requestMethods) => ({
+  requestPath,
+  requestMethods,
+  requestTimeWindow: 60 * 1000,
+  requestCount: 10,
+  errorResponseMessage: 'Too many sign-up or log-in attempts; try again in a minute.',
+  includeInternalRequests: limitLoopback,
+});
+
+// A user can be made through /classes/_User as well as /users, and log-in takes GET as well as
+// POST: each way in is limited. The optional slash and query keep "/users?x" from slipping by.
+const rateLimit = [
+  perMinute('/users{/}?(\\?.*)?', ['POST']),
+  perMinute('/classes/_User{/}?(\\?.*)?', ['POST']),
+  perMinute('/login{/}?(\\?.*)?', ['GET', 'POST']),
+];
+
+const everyone = { '*': true };
+const signedIn = { requiresAuthentication: true };
+const nobody = {};
+
+// Created or completed at every start; fields the data already has are left as they are. Nothing
+// but the master key may add a field (Parse Server sets addField to nobody for these classes).
+const definitions = [
+  {
+    className: '_User',
+    fields: {
+      userData: { type: 'Pointer', targetClass: 'UserData' },
+      editorLevelDatas: { type: 'Array' },
+    },
+    // A user reads and changes only itself: its ACL says so, and find and count are closed.
+    classLevelPermissions: {
+      find: nobody,
+      count: nobody,
+      get: everyone,
+      create: everyone,
+      update: everyone,
+      delete: nobody,
+    },
+  },
+  {
+    className: 'LevelData',
+    fields: {
+      levelName: { type: 'String' },
+      row: { type: 'Number' },
+      col: { type: 'Number' },
+      map1: { type: 'Array' },
+      map2: { type: 'Array' },
+      public: { type: 'Boolean' },
+      checked: { type: 'Boolean' },
+      runnable: { type: 'Boolean' },
+    },
+    // Everyone may read levels; the record's ACL decides who writes it.
+    classLevelPermissions: {
+      find: everyone,
+      count: everyone,
+      get: everyone,
+      create: signedIn,
+      update: signedIn,
+      delete: nobody,
+    },
+  },
+  {
+    className: 'UserData',
+    fields: {
+      unlockLevelId: { type: 'Number' },
+      guide: { type: 'Number' },
+    },
+    // Reached only through its owner's pointer, under an ACL of the owner alone.
+    classLevelPermissions: {
+      find: nobody,
+      count: nobody,
+      get: signedIn,
+      create: signedIn,
+      update: signedIn,
+      delete: nobody,
+    },
+  },
+  // The game uses neither; closed so that no client fills them.
+  {
+    className: '_Role',
+    classLevelPermissions: { find: nobody, count: nobody, get: nobody, create: nobody, update: nobody, delete: nobody },
+  },
+  {
+    className: '_Installation',
+    classLevelPermissions: { find: nobody, count: nobody, get: nobody, create: nobody, update: nobody, delete: nobody },
+  },
+];
+
+// Parse Server only logs a failed schema migration; a server whose classes may be missing or open
+// must not take requests, so start-up checks that it ran to the end.
+let schemaReady = false;
+
+const options = {
+  appId: env.PARSE_APP_ID,
+  restAPIKey: env.PARSE_REST_KEY,
+  masterKey: env.PARSE_MASTER_KEY,
+  databaseURI: env.DATABASE_URI,
+  serverURL: `http://${selfHost}:${port}${mountPath}`,
+  mountPath,
+  port,
+  host: bind,
+  ...trustProxy,
+  cloud: path.join(__dirname, 'cloud', 'main.js'),
+  allowClientClassCreation: false,
+  enforcePrivateUsers: true,
+  enableAnonymousUsers: false,
+  enableInsecureAuthAdapters: false,
+  encodeParseObjectInCloudFunction: true,
+  databaseOptions: { allowPublicExplain: false },
+  // The newer router for the account pages (the game shows none); the older one is deprecated.
+  pages: { enableRouter: true },
+  fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
+  rateLimit,
+  schema: {
+    definitions,
+    // Indexes an operator adds by hand stay.
+    keepUnknownIndexes: true,
+    afterMigration: () => {
+      schemaReady = true;
+    },
+  },
+  logsFolder: null,
+  // Every save passes a trigger; at the default level each one would log the whole record.
+  logLevels: { triggerBeforeSuccess: 'verbose', triggerAfter: 'verbose' },
+};
+
+async function main() {
+  let server;
+  try {
+    server = await ParseServer.startApp(options);
+  } catch (error) {
+    fail(`cannot start: ${error && error.message ? error.message : error}`);
+  }
+  // Express hands a failed listen (a port in use) to the same callback as a successful one, and
+  // Parse Server starts either way; the process would then end by itself with status 0.
+  if (!server.server || !server.server.listening) {
+    fail(`cannot listen on ${bind}:${port}; is the port in use?`);
+  }
+  if (!schemaReady) {
+    fail('the classes could not be set up; see the messages above');
+  }
+  console.log(`lockstep-server: listening on ${options.serverURL}`);
+
+  // Parse Server's own handlers close the listener and the database pool but leave the process to
+  // end by itself, and a second close would only log errors: these replace them and end it once
+  // the closing is done, or after a grace period.
+  process.removeAllListeners('SIGTERM');
+  process.removeAllListeners('SIGINT');
+  const stop = () => {
+    setTimeout(() => process.exit(0), 5000).unref();
+    server.handleShutdown().then(
+      () => process.exit(0),
+      () => process.exit(1),
+    );
+  };
+  process.once('SIGTERM', stop);
+  process.once('SIGINT', stop);
+}
+
+main();

@@ -1,0 +1,212 @@
+// The game against a real server: its address and keys from the environment scripts/with-server
+// sets, frames that wait for the network instead of running ahead of it, requests made with the
+// master key as the operator makes them, and launches of the real game scene on the remote
+// client. Tests that need the server skip without it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/Launch.h"
+#include "platform/backend/Http.h"
+#include "platform/backend/RemoteBackend.h"
+#include "platform/backend/ServerErrors.h"
+
+namespace lockstep::test {
+
+inline std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The server's settings for a player's client, none when no server was started for the tests.
+inline std::optional<BackendSettings> TestServer() {
+    const std::string server = Env("LOCKSTEP_TEST_SERVER");
+    if (server.empty()) return std::nullopt;
+    return BackendSettings{Env("LOCKSTEP_TEST_APP_ID"), Env("LOCKSTEP_TEST_APP_KEY"), server};
+}
+
+#define REQUIRE_SERVER()                                                                       \
+    do {                                                                                       \
+        if (!::lockstep::test::TestServer())                                                   \
+            GTEST_SKIP() << "LOCKSTEP_TEST_SERVER is not set (run under scripts/with-server)"; \
+    } while (0)
+
+// A name no earlier run against the same server has used: the server keeps its data between
+// the tests of one run.
+inline std::string Unique(const std::string& stem) {
+    static std::atomic<int> count{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return stem + "-" + std::to_string(getpid()) + "-" + std::to_string(now) + "-" +
+           std::to_string(++count);
+}
+
+// Runs frames until `done` holds. While a request is out and nothing has come back, no frame
+// runs, so game time moves on only with the game's own work, as it does on the embedded store.
+// Gives up after `frames` frames, or when the server has said nothing for a minute (every
+// request has given up long before).
+template <class Done>
+bool Settle(Engine& engine, Done done, int frames = 600) {
+    auto heard = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frames;) {
+        if (done()) return true;
+        TaskQueue& tasks = engine.Tasks();
+        if (tasks.Outside() > 0 && !tasks.HasPosted()) {
+            if (std::chrono::steady_clock::now() - heard > std::chrono::minutes(1)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        heard = std::chrono::steady_clock::now();
+        engine.Frame(Clock::FixedStep);
+        ++frame;
+    }
+    return done();
+}
+
+// A task run to its end on the engine's frames; rethrows its failure.
+template <class T>
+T AwaitRemote(Engine& engine, Task<T> task) {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::exception_ptr error;
+    bool finished = false;
+    auto run = [&](Task<T> t) -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+            } else {
+                value = co_await std::move(t);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finished = true;
+    };
+    engine.Spawn(run(std::move(task)));
+    if (!Settle(engine, [&] { return finished; }))
+        throw std::runtime_error("the call never finished");
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+// The code a call failed with, 0 when it did not fail.
+template <class F>
+int CodeOf(F call) {
+    try {
+        call();
+    } catch (const BackendError& e) {
+        return e.Code;
+    }
+    return 0;
+}
+
+// Requests as the operator makes them, with the master key; a failure throws BackendError.
+inline nlohmann::json AsOperator(const std::string& method, const std::string& path,
+                                 const std::optional<nlohmann::json>& body = std::nullopt,
+                                 const std::string& query = "") {
+    http::Request request;
+    request.method = method;
+    request.url = Env("LOCKSTEP_TEST_SERVER") + path + (query.empty() ? "" : "?" + query);
+    request.headers = {"X-Parse-Application-Id: " + Env("LOCKSTEP_TEST_APP_ID"),
+                       "X-Parse-Master-Key: " + Env("LOCKSTEP_MASTER_KEY")};
+    if (body) request.body = body->dump();
+    http::Runner runner;
+    return rest::TakeAnswer(rest::Call::Other, runner.Perform(request), method + " " + path,
+                            {Env("LOCKSTEP_MASTER_KEY")});
+}
+
+// A complete level of one row, both pieces one step from their goals.
+inline nlohmann::json TinyLevel(const std::string& name, bool isPublic = true,
+                                bool checked = true) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (int c = 0; c < 2; ++c)
+        cells.push_back({{"RowIndex", 0}, {"ColIndex", c}, {"BlockId", 3 + c}});
+    return {{"levelName", name}, {"row", 1},           {"col", 2},           {"map1", cells},
+            {"map2", cells},     {"public", isPublic}, {"checked", checked}, {"runnable", true}};
+}
+
+// A new record of the class with the keys of `data`.
+inline CloudObject NewRecord(const std::string& className, const nlohmann::json& data) {
+    CloudObject record = CloudObject::New(className);
+    for (const auto& [key, value] : data.items()) record.Set(key, value);
+    return record;
+}
+
+// The server's control: stop keeps the data, start waits until it answers again.
+inline void ServerControl(const std::string& command) {
+    const std::string ctl = Env("LOCKSTEP_TEST_SERVER_CTL");
+    if (ctl.empty()) throw std::runtime_error("LOCKSTEP_TEST_SERVER_CTL is not set");
+    const std::string line = "'" + ctl + "' " + command;
+    if (std::system(line.c_str()) != 0) throw std::runtime_error("server control failed: " + line);
+}
+
+// Brings the server back whatever the test did to it.
+struct ServerBack {
+    ~ServerBack() {
+        try {
+            ServerControl("start");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+};
+
+// One run of the game on `data` against the server: the real scene and start-up, a client
+// whose calls can be made to fail by operation, and the trace.
+struct RemoteLaunch {
+    Engine engine;
+    std::ostringstream trace;
+    DeviceServices device;
+    BackendSettings settings;
+    RemoteBackend remote;
+    FaultyBackend faulty{remote};
+    TracedBackend client{faulty, engine.GetTrace()};
+
+    // `secret` stands for the device: the same secret is the same account.
+    RemoteLaunch(const fs::path& data, const std::string& secret)
+        : device(Launch::Made(data), secret, engine.Errors()),
+          settings(*TestServer()),
+          remote(settings, engine.Tasks()) {
+        engine.Errors().Quiet = true;
+        engine.GetTrace().SetOutput(&trace);
+        PlayerData::Attach(engine, device, client);
+    }
+    ~RemoteLaunch() { PlayerData::Detach(); }
+
+    // Builds the scene with the start-up and runs until the data is in or start-up failed.
+    void Start() {
+        BuildGameScene(engine, GameLayout());
+        engine.GetScene().Find("Managers")->Add<GameStar>(settings);
+        engine.Frame(0);
+        Settle(engine, [&] { return Released() || Failed(); });
+    }
+    UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
+    bool Released() { return Splash()._canHide; }
+    bool Failed() { return Splash().IsProblemShown(); }
+
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) {
+            const auto event = nlohmann::json::parse(line);
+            if (event["ev"] != "backend") continue;
+            calls.push_back(event["op"].get<std::string>() + " " +
+                            event["class"].get<std::string>() +
+                            (event["ok"].get<bool>() ? "" : " " + event["code"].dump()));
+        }
+        return calls;
+    }
+    template <class T>
+    T Wait(Task<T> task) {
+        return AwaitRemote(engine, std::move(task));
+    }
+};
+
+}  // namespace lockstep::test
