@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameScene.h"
@@ -109,12 +111,24 @@ class FaultyBackend : public Backend {
     Backend& _inner;
 };
 
-// Runs frames until `done` holds or `seconds` of game time have passed.
+// Runs frames until `done` holds or `seconds` of game time have passed. While a request is out
+// and nothing has come back, no frame runs, so game time moves on only with the game's own work
+// on either backend; a backend silent for a minute ends the wait (every request has given up
+// long before).
 template <class Done>
-bool RunUntil(Engine& engine, Done done, double seconds = 5.0) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+bool RunUntil(Engine& engine, Done done, double seconds = 10.0) {
+    auto heard = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < static_cast<int>(seconds * 60);) {
         if (done()) return true;
+        TaskQueue& tasks = engine.Tasks();
+        if (tasks.Outside() > 0 && !tasks.HasPosted()) {
+            if (std::chrono::steady_clock::now() - heard > std::chrono::minutes(1)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        heard = std::chrono::steady_clock::now();
         engine.Frame(Clock::FixedStep);
+        ++frame;
     }
     return done();
 }

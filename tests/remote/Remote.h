@@ -49,53 +49,6 @@ inline std::string Unique(const std::string& stem) {
            std::to_string(++count);
 }
 
-// Runs frames until `done` holds. While a request is out and nothing has come back, no frame
-// runs, so game time moves on only with the game's own work, as it does on the embedded store.
-// Gives up after `frames` frames, or when the server has said nothing for a minute (every
-// request has given up long before).
-template <class Done>
-bool Settle(Engine& engine, Done done, int frames = 600) {
-    auto heard = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames;) {
-        if (done()) return true;
-        TaskQueue& tasks = engine.Tasks();
-        if (tasks.Outside() > 0 && !tasks.HasPosted()) {
-            if (std::chrono::steady_clock::now() - heard > std::chrono::minutes(1)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        heard = std::chrono::steady_clock::now();
-        engine.Frame(Clock::FixedStep);
-        ++frame;
-    }
-    return done();
-}
-
-// A task run to its end on the engine's frames; rethrows its failure.
-template <class T>
-T AwaitRemote(Engine& engine, Task<T> task) {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool finished = false;
-    auto run = [&](Task<T> t) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-            } else {
-                value = co_await std::move(t);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    };
-    engine.Spawn(run(std::move(task)));
-    if (!Settle(engine, [&] { return finished; }))
-        throw std::runtime_error("the call never finished");
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
-}
-
 // The code a call failed with, 0 when it did not fail.
 template <class F>
 int CodeOf(F call) {
@@ -185,7 +138,7 @@ struct RemoteLaunch {
         BuildGameScene(engine, GameLayout());
         engine.GetScene().Find("Managers")->Add<GameStar>(settings);
         engine.Frame(0);
-        Settle(engine, [&] { return Released() || Failed(); });
+        RunUntil(engine, [&] { return Released() || Failed(); });
     }
     UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
     bool Released() { return Splash()._canHide; }
@@ -205,7 +158,7 @@ struct RemoteLaunch {
     }
     template <class T>
     T Wait(Task<T> task) {
-        return AwaitRemote(engine, std::move(task));
+        return Await(engine, std::move(task));
     }
 };
 

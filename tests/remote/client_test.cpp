@@ -328,15 +328,15 @@ TEST_F(Unanswered, EveryCallFailsWithTheCodeOfWhatWentWrong) {
         RemoteBackend backend({"id", "key", c.server}, engine.Tasks(),
                               std::chrono::milliseconds(300));
         const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-            {"signup", [&] { AwaitRemote(engine, backend.SignUp("ann", "pw")); }},
-            {"login", [&] { AwaitRemote(engine, backend.LogIn("ann", "pw")); }},
-            {"become", [&] { AwaitRemote(engine, backend.Become("r:token")); }},
-            {"save", [&] { AwaitRemote(engine, backend.Save(CloudObject::New("UserData"))); }},
+            {"signup", [&] { Await(engine, backend.SignUp("ann", "pw")); }},
+            {"login", [&] { Await(engine, backend.LogIn("ann", "pw")); }},
+            {"become", [&] { Await(engine, backend.Become("r:token")); }},
+            {"save", [&] { Await(engine, backend.Save(CloudObject::New("UserData"))); }},
             {"fetch",
-             [&] { AwaitRemote(engine, backend.Fetch(CloudObject::Reference("UserData", "a"))); }},
+             [&] { Await(engine, backend.Fetch(CloudObject::Reference("UserData", "a"))); }},
             {"query",
              [&] {
-                 AwaitRemote(engine, backend.Find({"LevelData", {}, "", 0, 100}));
+                 Await(engine, backend.Find({"LevelData", {}, "", 0, 100}));
              }},
         };
         for (const auto& [name, call] : calls)
@@ -369,7 +369,7 @@ TEST_F(Unanswered, ACallCompletesOnALaterFrameAndKeepsTheLoopAwakeMeanwhile) {
         engine.Spawn(run(backend.Find(c.query)));
         EXPECT_FALSE(done) << c.what;
         EXPECT_TRUE(engine.Busy()) << c.what;
-        EXPECT_TRUE(Settle(engine, [&] { return done; })) << c.what;
+        EXPECT_TRUE(RunUntil(engine, [&] { return done; })) << c.what;
     }
     EXPECT_EQ(backend.RequestsMade(), 1);
 }
@@ -391,7 +391,7 @@ TEST_F(Unanswered, ClosingTheClientWithCallsWaitingFailsThemWithoutHarm) {
         for (int i = 0; i < 3; ++i) engine.Spawn(call(backend.Find({"LevelData", {}, "", 0, 100})));
         engine.Frame(Clock::FixedStep);
     }
-    Settle(engine, [&] { return codes.size() == 3; });
+    RunUntil(engine, [&] { return codes.size() == 3; });
     EXPECT_EQ(codes, std::vector<int>(3, Code::ConnectionFailed));
     EXPECT_EQ(engine.Tasks().Outside(), 0);
 }

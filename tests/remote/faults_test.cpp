@@ -64,7 +64,7 @@ TEST_F(Faults, AServerDownAtStartIsShownOnTheSplashAndRetryWorksOnceItIsBack) {
 
         ServerControl("start");
         launch->Splash().Owner().FindDescendant("RetryButton")->Get<Button>()->Click();
-        Settle(launch->engine, [&] { return launch->Released() || launch->Failed(); });
+        RunUntil(launch->engine, [&] { return launch->Released() || launch->Failed(); });
         EXPECT_TRUE(launch->Released());
         EXPECT_FALSE(launch->Failed());
         ASSERT_TRUE(PlayerData::CurrentUser);
@@ -101,7 +101,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
         for (const auto& c : calls)
             EXPECT_EQ(CodeOf([&] { launch->Wait(c.call()); }), Code::ConnectionFailed) << c.what;
         // The progress save keeps trying while the game runs.
-        Settle(
+        RunUntil(
             launch->engine, [] { return false; }, 240);
         const auto stored = [&] {
             const auto made = launch->Calls();
@@ -111,7 +111,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
         EXPECT_GE(Count(launch->Calls(), "save UserData 100"), 2u);
 
         ServerControl("start");
-        EXPECT_TRUE(Settle(launch->engine, stored, 1200));
+        EXPECT_TRUE(RunUntil(launch->engine, stored, 1200));
         EXPECT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
     }
     auto launch = Started();

@@ -156,7 +156,7 @@ TEST_F(Life, ProgressRaisedInOneRunIsReadInTheNext) {
             const auto calls = launch->Calls();
             return std::count(calls.begin(), calls.end(), "save UserData") == 2;
         };
-        EXPECT_TRUE(Settle(launch->engine, saved));
+        EXPECT_TRUE(RunUntil(launch->engine, saved));
     }
     auto launch = Started();
     EXPECT_EQ(PlayerData::UnlockLevelId, 3);

@@ -19,7 +19,7 @@ struct Server : ::testing::Test {
     }
     template <class T>
     T Wait(Task<T> task) {
-        return AwaitRemote(engine, std::move(task));
+        return Await(engine, std::move(task));
     }
     // A new account on the server, signed in on `client`.
     CloudObject NewUser(const std::string& password = "pw-1") {
@@ -44,7 +44,7 @@ TEST_F(Server, SignUpLogInAndBecomeGiveTheSameUserWithItsOwnSession) {
     EXPECT_NE(again.SessionToken(), user.SessionToken());
 
     RemoteBackend other(*TestServer(), engine.Tasks());
-    const CloudObject resumed = AwaitRemote(engine, other.Become(user.SessionToken()));
+    const CloudObject resumed = Await(engine, other.Become(user.SessionToken()));
     EXPECT_EQ(resumed.ObjectId(), user.ObjectId());
     EXPECT_EQ(resumed.UserName(), name);
     EXPECT_EQ(resumed.SessionToken(), user.SessionToken());
