@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "Harness.h"
 #include "core/Block.h"
 #include "core/GameManager.h"
 #include "core/Hero.h"
@@ -44,10 +45,7 @@ inline LevelRef MakeLevel(const std::vector<std::string>& black,
 struct GameFixture : ::testing::Test {
     Engine engine;
     std::ostringstream trace;
-    Layout layout = [] {
-        RegisterGameKinds();
-        return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
-    }();
+    const Layout& layout = GameLayout();
 
     void SetUp() override {
         engine.GetTrace().SetOutput(&trace);
@@ -61,28 +59,15 @@ struct GameFixture : ::testing::Test {
     MapManager& Map() { return *Managers::Instance()->MapManager; }
     GameManager& Game() { return *Managers::Instance()->GameManager; }
     double Now() { return engine.GetClock().Time(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(Clock::FixedStep);
-    }
-    void Seconds(double s) {
-        const double until = Now() + s;
-        while (Now() + Clock::Epsilon < until) engine.Frame(Clock::FixedStep);
-    }
+    void Frames(int n) { test::Frames(engine, n); }
+    void Seconds(double s) { test::Seconds(engine, s); }
     // Builds the level and runs the frame that places the pieces.
     void Build(const LevelRef& level, int id = 1) {
         Map().CreateMap(level, id);
         Frames(1);
     }
     // Every trace line so far with this "ev", in order.
-    std::vector<nlohmann::json> Events(const std::string& ev) const {
-        std::vector<nlohmann::json> found;
-        std::istringstream lines(trace.str());
-        for (std::string line; std::getline(lines, line);) {
-            auto json = nlohmann::json::parse(line);
-            if (json["ev"] == ev) found.push_back(json);
-        }
-        return found;
-    }
+    std::vector<nlohmann::json> Events(const std::string& ev) const { return EventsIn(trace, ev); }
 };
 
 }  // namespace lockstep::test

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "Harness.h"
 #include "core/GameStar.h"
 #include "core/Managers.h"
 #include "core/PlayerData.h"
@@ -27,19 +28,6 @@
 #include "ui/UISplash.h"
 
 namespace lockstep::test {
-
-namespace fs = std::filesystem;
-
-// A folder that is gone after the test.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lockstep-launch-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        path = pattern;
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 // Passes every call on, except the operations told to fail, which fail with their code (the
 // given number of times, then pass again), and those told to be slow, which are passed on only
@@ -158,42 +146,41 @@ T Await(Engine& engine, Task<T> task) {
     if constexpr (!std::is_void_v<T>) return std::move(*value);
 }
 
-inline const Layout& GameLayout() {
-    static const Layout layout = [] {
-        RegisterGameKinds();
-        return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
-    }();
-    return layout;
+// A folder made if it is not there yet, for the data folder of a launch.
+inline const fs::path& Made(const fs::path& folder) {
+    fs::create_directories(folder);
+    return folder;
 }
 
-// One run of the game on `data` (the data folder), from launch to quit.
-struct Launch {
+// One run of the game on a data folder, from launch to quit, on the backend `Store`: the real
+// scene and start-up, the store behind a client whose calls can be made to fail, and the trace.
+template <class Store>
+struct GameRun {
     Engine engine;
     std::ostringstream trace;
     DeviceServices device;
-    EmbeddedBackend store;
+    BackendSettings settings;
+    Store store;
     FaultyBackend faulty{store};
     TracedBackend client{faulty, engine.GetTrace()};
 
-    // `catalogue`: the levels the store is seeded with on first use.
-    Launch(const fs::path& data, const fs::path& catalogue, const std::string& secret = "device-A")
+    // `open` makes the store for the engine; `secret` stands for the device.
+    template <class Open>
+    GameRun(const fs::path& data, const std::string& secret, BackendSettings backend, Open open)
         : device(Made(data), secret, engine.Errors()),
-          store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue) {
+          settings(std::move(backend)),
+          store(open(engine)) {
         engine.Errors().Quiet = true;
         engine.GetTrace().SetOutput(&trace);
         faulty.Timer = &engine.GetScheduler();
         PlayerData::Attach(engine, device, client);
     }
-    ~Launch() { PlayerData::Detach(); }
-    static const fs::path& Made(const fs::path& folder) {
-        fs::create_directories(folder);
-        return folder;
-    }
+    ~GameRun() { PlayerData::Detach(); }
 
     // Builds the scene with the start-up and runs until the data is in or start-up failed.
     void Start() {
         BuildGameScene(engine, GameLayout());
-        engine.GetScene().Find("Managers")->Add<GameStar>(BackendSettings{});
+        engine.GetScene().Find("Managers")->Add<GameStar>(settings);
         engine.Frame(0);
         RunUntil(engine, [&] { return Released() || Failed(); });
     }
@@ -209,10 +196,9 @@ struct Launch {
         for (std::string line; std::getline(lines, line);) {
             const auto event = nlohmann::json::parse(line);
             if (event["ev"] != "backend") continue;
-            std::string call = event["op"].get<std::string>() + " " +
-                               event["class"].get<std::string>() +
-                               (event["ok"].get<bool>() ? "" : " " + event["code"].dump());
-            calls.push_back(call);
+            calls.push_back(event["op"].get<std::string>() + " " +
+                            event["class"].get<std::string>() +
+                            (event["ok"].get<bool>() ? "" : " " + event["code"].dump()));
         }
         return calls;
     }
@@ -226,6 +212,14 @@ struct Launch {
         Wait(store.Fetch(record));
         return record;
     }
+};
+
+// A run on the embedded store in `data`, seeded from `catalogue` on first use.
+struct Launch : GameRun<EmbeddedBackend> {
+    Launch(const fs::path& data, const fs::path& catalogue, const std::string& secret = "device-A")
+        : GameRun(data, secret, {}, [&](Engine& engine) {
+              return EmbeddedBackend(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue);
+          }) {}
 };
 
 }  // namespace lockstep::test

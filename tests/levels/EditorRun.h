@@ -49,38 +49,16 @@ struct EditorRun : ::testing::Test {
     GameManager& Game() { return *Managers::Instance()->GameManager; }
     static bool Shown(const UIScreen& screen) { return screen.ScreenGroup->BlocksPointers; }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) GetEngine().Frame(Clock::FixedStep);
-    }
-    void Seconds(double s) {
-        const double until = GetEngine().GetClock().Time() + s;
-        while (GetEngine().GetClock().Time() + Clock::Epsilon < until) Frames(1);
-    }
-    // A player's press and release on the centre of the node, one frame each.
-    void Tap(const Node& node) {
-        const Vec3 at = node.WorldPosition();
-        GetEngine().GetInput().PointerDown({at.x, at.y});
-        Frames(1);
-        GetEngine().GetInput().PointerUp({at.x, at.y});
-        Frames(1);
-    }
+    void Frames(int n) { test::Frames(GetEngine(), n); }
+    void Seconds(double s) { test::Seconds(GetEngine(), s); }
+    void Tap(const Node& node) { test::Tap(GetEngine(), node); }
     void Tap(const Button* button) { Tap(button->Owner()); }
     void Key(const std::string& name) {
         GetEngine().GetInput().Key(name);
         Frames(1);
     }
     // A finger from `from` to `to` in `steps` moves, one frame each, then lifted.
-    void Drag(Vec2 from, Vec2 to, int steps) {
-        GetEngine().GetInput().PointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            GetEngine().GetInput().PointerMove(
-                from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            Frames(1);
-        }
-        GetEngine().GetInput().PointerUp(to);
-        Frames(1);
-    }
+    void Drag(Vec2 from, Vec2 to, int steps) { test::Drag(GetEngine(), from, to, steps); }
 
     // From the home screen's button, under the curtain.
     void Open() {
@@ -133,13 +111,7 @@ struct EditorRun : ::testing::Test {
 
     // Every trace line so far with this "ev", in order.
     std::vector<nlohmann::json> Events(const std::string& ev) const {
-        std::vector<nlohmann::json> found;
-        std::istringstream lines(launch->trace.str());
-        for (std::string line; std::getline(lines, line);) {
-            auto json = nlohmann::json::parse(line);
-            if (json["ev"] == ev) found.push_back(json);
-        }
-        return found;
+        return EventsIn(launch->trace, ev);
     }
     std::vector<std::string> Texts(const std::string& ev, const char* field = "text") const {
         std::vector<std::string> texts;

@@ -111,55 +111,12 @@ struct ServerBack {
     }
 };
 
-// One run of the game on `data` against the server: the real scene and start-up, a client
-// whose calls can be made to fail by operation, and the trace.
-struct RemoteLaunch {
-    Engine engine;
-    std::ostringstream trace;
-    DeviceServices device;
-    BackendSettings settings;
-    RemoteBackend remote;
-    FaultyBackend faulty{remote};
-    TracedBackend client{faulty, engine.GetTrace()};
-
-    // `secret` stands for the device: the same secret is the same account.
+// A run against the test server; `secret` stands for the device: the same secret is the same
+// account.
+struct RemoteLaunch : GameRun<RemoteBackend> {
     RemoteLaunch(const fs::path& data, const std::string& secret)
-        : device(Launch::Made(data), secret, engine.Errors()),
-          settings(*TestServer()),
-          remote(settings, engine.Tasks()) {
-        engine.Errors().Quiet = true;
-        engine.GetTrace().SetOutput(&trace);
-        PlayerData::Attach(engine, device, client);
-    }
-    ~RemoteLaunch() { PlayerData::Detach(); }
-
-    // Builds the scene with the start-up and runs until the data is in or start-up failed.
-    void Start() {
-        BuildGameScene(engine, GameLayout());
-        engine.GetScene().Find("Managers")->Add<GameStar>(settings);
-        engine.Frame(0);
-        RunUntil(engine, [&] { return Released() || Failed(); });
-    }
-    UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
-    bool Released() { return Splash()._canHide; }
-    bool Failed() { return Splash().IsProblemShown(); }
-
-    std::vector<std::string> Calls() const {
-        std::vector<std::string> calls;
-        std::istringstream lines(trace.str());
-        for (std::string line; std::getline(lines, line);) {
-            const auto event = nlohmann::json::parse(line);
-            if (event["ev"] != "backend") continue;
-            calls.push_back(event["op"].get<std::string>() + " " +
-                            event["class"].get<std::string>() +
-                            (event["ok"].get<bool>() ? "" : " " + event["code"].dump()));
-        }
-        return calls;
-    }
-    template <class T>
-    T Wait(Task<T> task) {
-        return Await(engine, std::move(task));
-    }
+        : GameRun(data, secret, *TestServer(),
+                  [](Engine& engine) { return RemoteBackend(*TestServer(), engine.Tasks()); }) {}
 };
 
 }  // namespace lockstep::test

@@ -20,7 +20,7 @@ namespace lockstep::test {
 namespace {
 
 struct Guide : ::testing::Test {
-    DataFolder data;
+    TempFolder data;
     std::optional<DeviceRun> run;
 
     void SetUp() override { Launch(); }

@@ -16,7 +16,7 @@ namespace lockstep::test {
 namespace {
 
 struct Settings : ::testing::Test {
-    DataFolder data;
+    TempFolder data;
     std::optional<DeviceRun> run;
 
     void SetUp() override { Launch(); }

@@ -17,6 +17,8 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t SessionTokenBytes = 32;
+// The meta key under which the hash of the last catalogue file taken in whole is kept.
+constexpr const char* SeededCatalogue = "seeded-catalogue";
 const std::string UserClass = CloudObject::UserClass;
 
 [[noreturn]] void Fail(int code, const std::string& message) {
@@ -119,12 +121,17 @@ EmbeddedBackend::~EmbeddedBackend() = default;
 void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
     if (catalogue.empty() || store::TakesNoShippedLevels(*_db)) return;
     json levels;
+    std::string fileHash;
     try {
         const auto text = ReadWholeFile(catalogue);
         if (!text) {
             _problems.push_back("catalogue " + catalogue.string() + " is missing");
             return;
         }
+        // Every launch opens the store; the catalogue changes only with a new version of the
+        // game, so a file taken in whole before is not read level by level again.
+        fileHash = HmacSha256Hex("lockstep shipped catalogue", *text);
+        if (store::Meta(*_db, SeededCatalogue) == fileHash) return;
         levels = json::parse(*text);
     } catch (const std::exception& e) {
         _problems.push_back("catalogue " + catalogue.string() + ": " + e.what());
@@ -162,6 +169,7 @@ void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
             .Bind(2, hash)
             .Run();
     }
+    store::SetMeta(*_db, SeededCatalogue, fileHash);
     transaction.Commit();
 }
 

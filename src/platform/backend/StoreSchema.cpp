@@ -78,17 +78,26 @@ void InsertRecord(sqlite::Database& db, const std::string& className, const std:
         .Run();
 }
 
+std::optional<std::string> Meta(sqlite::Database& db, const std::string& key) {
+    auto statement = db.Prepare("SELECT value FROM meta WHERE key = ?");
+    statement.Bind(1, key);
+    if (!statement.Step()) return std::nullopt;
+    return statement.Text(0);
+}
+
+void SetMeta(sqlite::Database& db, const std::string& key, const std::string& value) {
+    db.Prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
+        .Bind(1, key)
+        .Bind(2, value)
+        .Run();
+}
+
 bool TakesNoShippedLevels(sqlite::Database& db) {
-    auto statement = db.Prepare("SELECT 1 FROM meta WHERE key = ? AND value = ?");
-    statement.Bind(1, "seed").Bind(2, "none");
-    return statement.Step();
+    return Meta(db, "seed") == "none";
 }
 
 void MarkTakesNoShippedLevels(sqlite::Database& db) {
-    db.Prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
-        .Bind(1, "seed")
-        .Bind(2, "none")
-        .Run();
+    SetMeta(db, "seed", "none");
 }
 
 }  // namespace lockstep::store

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/Sqlite.h"
@@ -23,6 +24,10 @@ std::string NewObjectId();
 // order they were made in.
 void InsertRecord(sqlite::Database& db, const std::string& className, const std::string& id,
                   const std::string& data, const std::string& now);
+
+// The store's own notes about itself, by key; none for a key never set.
+std::optional<std::string> Meta(sqlite::Database& db, const std::string& key);
+void SetMeta(sqlite::Database& db, const std::string& key, const std::string& value);
 
 // A store made to hold only the levels brought in by hand never takes the shipped catalogue.
 bool TakesNoShippedLevels(sqlite::Database& db);
