@@ -217,8 +217,8 @@ struct GameRun {
 // A run on the embedded store in `data`, seeded from `catalogue` on first use.
 struct Launch : GameRun<EmbeddedBackend> {
     Launch(const fs::path& data, const fs::path& catalogue, const std::string& secret = "device-A")
-        : GameRun(data, secret, {}, [&](Engine& engine) {
-              return EmbeddedBackend(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue);
+        : GameRun(data, secret, {}, [&](Engine& running) {
+              return EmbeddedBackend(data / EmbeddedBackend::FileName, running.Tasks(), catalogue);
           }) {}
 };
 

@@ -116,7 +116,7 @@ struct ServerBack {
 struct RemoteLaunch : GameRun<RemoteBackend> {
     RemoteLaunch(const fs::path& data, const std::string& secret)
         : GameRun(data, secret, *TestServer(),
-                  [](Engine& engine) { return RemoteBackend(*TestServer(), engine.Tasks()); }) {}
+                  [](Engine& running) { return RemoteBackend(*TestServer(), running.Tasks()); }) {}
 };
 
 }  // namespace lockstep::test
