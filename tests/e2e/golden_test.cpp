@@ -1,0 +1,28 @@
+// The determinism test: a recorded session through every shipped level, the settings and a level
+// made in the editor (a failure off the board, a restart, bumps, carries, a carry loop, the last
+// level's dialog, a leave) must give the recorded trace line for line. A change that moves an
+// event or its game time shows here first; record the trace anew only when that change is meant:
+//   lockstep --headless --data-dir "$(mktemp -d)" --script tour.txt --trace tour.jsonl
+#include <gtest/gtest.h>
+
+#include "Run.h"
+
+namespace lockstep::e2e {
+namespace {
+
+const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
+
+TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
+    const Outcome run = RunGame(Slurp(Golden / "tour.txt"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::istringstream recorded(Slurp(Golden / "tour.jsonl"));
+    size_t line = 0;
+    for (std::string text; std::getline(recorded, text); ++line) {
+        ASSERT_LT(line, run.trace.size()) << "the run ends before recorded line " << line + 1;
+        ASSERT_EQ(run.trace[line], nlohmann::json::parse(text)) << "at line " << line + 1;
+    }
+    EXPECT_EQ(run.trace.size(), line) << "the run goes on past the recording";
+}
+
+}  // namespace
+}  // namespace lockstep::e2e
