@@ -1,7 +1,7 @@
 // Sets up one run of the game from the command line and runs it to its end.
 #pragma once
 
-#include "platform/Options.h"
+#include "Options.h"
 
 namespace lockstep {
 

@@ -1,7 +1,7 @@
 // Wires the game into a scene built from the layout: the registry, the managers and the screens.
 #pragma once
 
-#include "platform/Layout.h"
+#include "platform/layout/Layout.h"
 
 namespace lockstep {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Game.h"
-#include "platform/Options.h"
-#include "platform/ScriptDriver.h"
+#include "Options.h"
+#include "platform/script/ScriptDriver.h"
 
 int main(int argc, char** argv) {
     using namespace lockstep;

@@ -18,14 +18,14 @@
 #include <utility>
 
 #include "GameScene.h"
-#include "core/GameStar.h"
-#include "core/LevelRecord.h"
-#include "core/Managers.h"
-#include "core/PlayerData.h"
-#include "core/UIManager.h"
-#include "platform/BackendSettings.h"
-#include "platform/Engine.h"
-#include "ui/UISplash.h"
+#include "game/core/GameStar.h"
+#include "game/core/Managers.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UISplash.h"
+#include "platform/backend/BackendSettings.h"
+#include "platform/engine/Engine.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep::bench {
 

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "GameScene.h"
-#include "core/GameManager.h"
-#include "core/Hero.h"
-#include "core/Managers.h"
-#include "core/MapManager.h"
-#include "platform/Engine.h"
+#include "game/core/GameManager.h"
+#include "game/core/Hero.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GridLayout.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/ScreenGroup.h"
-#include "platform/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/tween/Tweens.h"
+#include "platform/widgets/Fade.h"
+#include "platform/widgets/GridLayout.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 
 namespace {
 

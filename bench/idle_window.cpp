@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/Engine.h"
-#include "platform/Layout.h"
-#include "platform/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/layout/Layout.h"
 #include "platform/sdl/Window.h"
 #include "platform/sdl/WindowLoop.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "StartupBench.h"
-#include "core/PlayerData.h"
-#include "platform/AtomicFile.h"
-#include "platform/DeviceServices.h"
-#include "platform/Engine.h"
-#include "platform/TracedBackend.h"
-#include "platform/backend/EmbeddedBackend.h"
-#include "platform/backend/RemoteAdmin.h"
-#include "platform/backend/RemoteBackend.h"
+#include "game/core/PlayerData.h"
+#include "platform/backend/TracedBackend.h"
+#include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/backend/remote/RemoteAdmin.h"
+#include "platform/backend/remote/RemoteBackend.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

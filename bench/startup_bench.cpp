@@ -12,13 +12,13 @@
 #include <string>
 
 #include "StartupBench.h"
-#include "core/Const.h"
-#include "core/PlayerData.h"
-#include "platform/AtomicFile.h"
-#include "platform/DeviceServices.h"
-#include "platform/Engine.h"
-#include "platform/TracedBackend.h"
-#include "platform/backend/EmbeddedBackend.h"
+#include "game/core/Const.h"
+#include "game/core/PlayerData.h"
+#include "platform/backend/TracedBackend.h"
+#include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "GameScene.h"
-#include "platform/Engine.h"
-#include "platform/Node.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Node.h"
 
 namespace lockstep::test {
 

@@ -10,13 +10,13 @@
 
 #include "GameScene.h"
 #include "Harness.h"
-#include "core/Block.h"
-#include "core/GameManager.h"
-#include "core/Hero.h"
-#include "core/Managers.h"
-#include "core/MapManager.h"
-#include "core/PlayerData.h"
-#include "platform/Engine.h"
+#include "game/core/Block.h"
+#include "game/core/GameManager.h"
+#include "game/core/Hero.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep::test {
 

@@ -17,15 +17,15 @@
 
 #include "GameScene.h"
 #include "Harness.h"
-#include "core/GameStar.h"
-#include "core/Managers.h"
-#include "core/PlayerData.h"
-#include "core/UIManager.h"
-#include "platform/DeviceServices.h"
-#include "platform/Engine.h"
-#include "platform/TracedBackend.h"
-#include "platform/backend/EmbeddedBackend.h"
-#include "ui/UISplash.h"
+#include "game/core/GameStar.h"
+#include "game/core/Managers.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UISplash.h"
+#include "platform/backend/TracedBackend.h"
+#include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep::test {
 

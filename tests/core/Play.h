@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Fixture.h"
-#include "core/Rules.h"
+#include "puzzle/Rules.h"
 
 namespace lockstep {
 

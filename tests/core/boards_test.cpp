@@ -1,9 +1,9 @@
 #include "Fixture.h"
-#include "core/Const.h"
-#include "core/UIManager.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "ui/UIGame.h"
+#include "game/core/Const.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UIGame.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep::test {
 namespace {

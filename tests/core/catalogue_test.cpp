@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "core/CatalogueFile.h"
+#include "puzzle/CatalogueFile.h"
 
 namespace lockstep {
 namespace {

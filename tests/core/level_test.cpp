@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/BlockListAsset.h"
-#include "core/LevelData.h"
+#include "game/core/BlockListAsset.h"
+#include "puzzle/LevelData.h"
 
 namespace lockstep {
 namespace {

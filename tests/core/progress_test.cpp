@@ -2,9 +2,9 @@
 // kept when a save fails, and the guide flag read anew each time.
 #include <fstream>
 
-#include "core/Const.h"
 #include "core/Launch.h"
-#include "core/MapManager.h"
+#include "game/core/Const.h"
+#include "game/core/MapManager.h"
 
 namespace lockstep::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "Play.h"
-#include "core/Rules.h"
+#include "puzzle/Rules.h"
 
 namespace lockstep::test {
 namespace {

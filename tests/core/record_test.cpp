@@ -5,7 +5,7 @@
 
 #include "core/Fixture.h"
 #include "core/Launch.h"
-#include "core/LevelRecord.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Fixture.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 namespace lockstep::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "Play.h"
-#include "core/CatalogueFile.h"
-#include "core/Rules.h"
-#include "core/Solver.h"
+#include "puzzle/CatalogueFile.h"
+#include "puzzle/Rules.h"
+#include "puzzle/Solver.h"
 
 namespace lockstep::test {
 namespace {

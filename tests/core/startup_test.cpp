@@ -2,11 +2,11 @@
 // player is told of, each through real launches on one data folder.
 #include <fstream>
 
-#include "core/Const.h"
 #include "core/Launch.h"
-#include "core/LevelRecord.h"
-#include "core/MapManager.h"
-#include "platform/Button.h"
+#include "game/core/Const.h"
+#include "game/core/MapManager.h"
+#include "platform/widgets/Button.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep::test {
 namespace {

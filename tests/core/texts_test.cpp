@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LanguageManager.h"
-#include "platform/Engine.h"
+#include "game/core/LanguageManager.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep {
 namespace {

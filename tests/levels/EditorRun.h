@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/Const.h"
-#include "core/GameManager.h"
-#include "core/LanguageManager.h"
 #include "core/Launch.h"
-#include "core/MapManager.h"
-#include "levels/EditorBlock.h"
-#include "levels/UIEditorLevel.h"
-#include "platform/Button.h"
-#include "platform/ScreenGroup.h"
-#include "platform/backend/StoreAdmin.h"
-#include "ui/UIGame.h"
-#include "ui/UIGuide.h"
+#include "game/core/Const.h"
+#include "game/core/GameManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/MapManager.h"
+#include "game/levels/EditorBlock.h"
+#include "game/levels/UIEditorLevel.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGuide.h"
+#include "platform/backend/embedded/StoreAdmin.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
 
 namespace lockstep::test {
 

@@ -2,12 +2,12 @@
 // dialog, the level panel, and leaving it with the save of every own level.
 #include <algorithm>
 
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTextField.h"
 #include "levels/EditorRun.h"
-#include "levels/UIHome.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/RecyclingList.h"
-#include "ui/UICommonTextField.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/RecyclingList.h"
 
 namespace lockstep::test {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "core/UIManager.h"
-#include "levels/UIHome.h"
-#include "platform/RecyclingList.h"
-#include "platform/ScrollView.h"
-#include "ui/DragScrollViewCheck.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/DragScrollViewCheck.h"
+#include "platform/widgets/RecyclingList.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace lockstep::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "levels/EditorRun.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Toggle.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Toggle.h"
 
 namespace lockstep::test {
 namespace {

@@ -1,8 +1,8 @@
 // Test play of an own level on a real launch: the hand-over to the game screen, the ways back to
 // the editor, the life of Runnable, and sending a passed level for approval.
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UIPopTips.h"
 #include "levels/EditorRun.h"
-#include "ui/UICommonTips.h"
-#include "ui/UIPopTips.h"
 
 namespace lockstep::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
+#include "platform/engine/Audio.h"
 
 namespace lockstep {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/AtomicFile.h"
-#include "platform/DeviceId.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/DeviceId.h"
 
 namespace lockstep {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/PointerTrigger.h"
-#include "platform/ScreenGroup.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/PointerTrigger.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Image.h"
 
 namespace lockstep {
 namespace {

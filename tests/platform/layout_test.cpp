@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/GridLayout.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/Label.h"
-#include "platform/Layout.h"
-#include "platform/LayoutProps.h"
-#include "platform/PointerTrigger.h"
-#include "platform/RecyclingList.h"
-#include "platform/ScreenGroup.h"
-#include "platform/ScrollView.h"
-#include "platform/Slider.h"
-#include "platform/Toggle.h"
+#include "platform/engine/Engine.h"
+#include "platform/layout/Layout.h"
+#include "platform/layout/LayoutProps.h"
+#include "platform/scene/PointerTrigger.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/GridLayout.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/RecyclingList.h"
+#include "platform/widgets/ScrollView.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Toggle.h"
 
 namespace lockstep {
 namespace {

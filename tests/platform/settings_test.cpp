@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BackendSettings.h"
+#include "platform/backend/BackendSettings.h"
 
 namespace lockstep {
 namespace {

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/AtomicFile.h"
-#include "platform/Credentials.h"
-#include "platform/DataDir.h"
-#include "platform/ErrorLog.h"
-#include "platform/Preferences.h"
-#include "platform/Trace.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Trace.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/Credentials.h"
+#include "platform/device/DataDir.h"
+#include "platform/device/Preferences.h"
 
 namespace lockstep {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep {
 namespace {

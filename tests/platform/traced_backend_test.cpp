@@ -1,4 +1,4 @@
-#include "platform/TracedBackend.h"
+#include "platform/backend/TracedBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep {
 namespace {

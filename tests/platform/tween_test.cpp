@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/tween/Tweens.h"
+#include "platform/widgets/Fade.h"
+#include "platform/widgets/Image.h"
 
 namespace lockstep {
 namespace {

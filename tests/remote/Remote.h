@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "core/Launch.h"
-#include "platform/backend/Http.h"
-#include "platform/backend/RemoteBackend.h"
-#include "platform/backend/ServerErrors.h"
+#include "platform/backend/remote/Http.h"
+#include "platform/backend/remote/RemoteBackend.h"
+#include "platform/backend/remote/ServerErrors.h"
 
 namespace lockstep::test {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "remote/Remote.h"
 
 namespace lockstep::test {

@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "platform/backend/RecordCodec.h"
+#include "platform/backend/remote/RecordCodec.h"
 #include "remote/Remote.h"
 
 namespace lockstep::test {

@@ -1,9 +1,9 @@
 // The game when the server goes away and comes back, and when it holds a record the game cannot
 // read.
-#include "core/LanguageManager.h"
-#include "core/LevelRecord.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
+#include "game/core/LanguageManager.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "puzzle/LevelRecord.h"
 #include "remote/Remote.h"
 
 namespace lockstep::test {

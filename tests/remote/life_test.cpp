@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "core/Const.h"
-#include "core/LevelRecord.h"
-#include "platform/backend/RemoteAdmin.h"
+#include "game/core/Const.h"
+#include "platform/backend/remote/RemoteAdmin.h"
+#include "puzzle/LevelRecord.h"
 #include "remote/Remote.h"
 
 namespace lockstep::test {

@@ -1,6 +1,6 @@
 // What the server refuses a player, who holds the application id and key but not the master key:
 // approving a level, changing or reading another player's records, finding users.
-#include "core/LevelRecord.h"
+#include "puzzle/LevelRecord.h"
 #include "remote/Remote.h"
 
 namespace lockstep::test {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/ScreenGroup.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/ScreenGroup.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep {
 namespace {

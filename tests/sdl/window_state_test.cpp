@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/WindowState.h"
 
 namespace lockstep {

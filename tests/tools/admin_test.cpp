@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "admin/AdminCommands.h"
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/backend/EmbeddedBackend.h"
-#include "platform/backend/Sqlite.h"
+#include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/backend/embedded/Sqlite.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/engine/Engine.h"
 
 namespace lockstep {
 namespace {

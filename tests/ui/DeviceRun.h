@@ -15,14 +15,14 @@
 
 #include "GameScene.h"
 #include "Harness.h"
-#include "core/Managers.h"
-#include "core/PlayerData.h"
-#include "core/UIManager.h"
-#include "platform/DeviceServices.h"
-#include "platform/Engine.h"
-#include "platform/Node.h"
-#include "platform/ScreenGroup.h"
-#include "ui/UIScreen.h"
+#include "game/core/Managers.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UIScreen.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/ScreenGroup.h"
 
 namespace lockstep::test {
 

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "core/Fixture.h"
-#include "core/UIManager.h"
-#include "platform/Button.h"
-#include "platform/InputField.h"
-#include "platform/Label.h"
-#include "platform/ScreenGroup.h"
-#include "ui/UICommonTextField.h"
-#include "ui/UICommonTips.h"
-#include "ui/UIGame.h"
-#include "ui/UIPopTips.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UICommonTextField.h"
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIPopTips.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep::test {
 namespace {

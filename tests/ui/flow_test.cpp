@@ -1,15 +1,15 @@
 // The play loop's timing, measured from the motion that decides, and the screens around it.
 #include "core/Fixture.h"
-#include "core/UIManager.h"
-#include "levels/UIHome.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/ScreenGroup.h"
-#include "ui/UICommonTips.h"
-#include "ui/UIGame.h"
-#include "ui/UILoading.h"
-#include "ui/UISplash.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UISplash.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep::test {
 namespace {

@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "core/Const.h"
 #include "core/Fixture.h"
-#include "core/LanguageManager.h"
-#include "levels/LevelItem.h"
-#include "levels/UIHome.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/RecyclingList.h"
+#include "game/core/Const.h"
+#include "game/core/LanguageManager.h"
+#include "game/levels/LevelItem.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGuide.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/RecyclingList.h"
 #include "ui/DeviceRun.h"
-#include "ui/UIGame.h"
-#include "ui/UIGuide.h"
 
 namespace lockstep::test {
 namespace {

@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "core/AudioManager.h"
-#include "core/Const.h"
-#include "levels/UIHome.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/Slider.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Const.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UISetting.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Slider.h"
 #include "ui/DeviceRun.h"
-#include "ui/UISetting.h"
 
 namespace lockstep::test {
 namespace {

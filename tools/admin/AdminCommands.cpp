@@ -7,16 +7,16 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/CatalogueFile.h"
-#include "platform/AtomicFile.h"
-#include "platform/Clock.h"
-#include "platform/DataDir.h"
-#include "platform/ErrorLog.h"
-#include "platform/Task.h"
-#include "platform/Trace.h"
-#include "platform/backend/EmbeddedBackend.h"
-#include "platform/backend/RemoteAdmin.h"
-#include "platform/backend/StoreAdmin.h"
+#include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/backend/embedded/StoreAdmin.h"
+#include "platform/backend/remote/RemoteAdmin.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Task.h"
+#include "platform/base/Trace.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/DataDir.h"
+#include "puzzle/CatalogueFile.h"
 
 namespace lockstep {
 

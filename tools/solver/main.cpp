@@ -3,8 +3,8 @@
 #include <exception>
 #include <iostream>
 
-#include "core/CatalogueFile.h"
-#include "core/Solver.h"
+#include "puzzle/CatalogueFile.h"
+#include "puzzle/Solver.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

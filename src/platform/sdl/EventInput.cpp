@@ -1,6 +1,6 @@
 #include "platform/sdl/EventInput.h"
 
-#include "platform/Input.h"
+#include "platform/scene/Input.h"
 
 namespace lockstep {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ErrorLog.h"
+#include "platform/base/ErrorLog.h"
 
 namespace lockstep {
 

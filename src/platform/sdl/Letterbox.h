@@ -2,7 +2,7 @@
 // with bars along the two sides the canvas does not reach.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/scene/Math.h"
 
 namespace lockstep {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/ErrorLog.h"
+#include "platform/base/ErrorLog.h"
 
 namespace lockstep {
 

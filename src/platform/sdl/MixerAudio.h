@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Audio.h"
+#include "platform/engine/Audio.h"
 
 namespace lockstep {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/ScreenGroup.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep {
 

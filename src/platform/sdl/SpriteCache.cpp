@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ErrorLog.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/sdl/SvgSize.h"
 
 namespace lockstep {

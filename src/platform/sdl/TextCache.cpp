@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ErrorLog.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/sdl/Ellipsis.h"
 #include "platform/sdl/LineBreak.h"
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "platform/Label.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/widgets/Label.h"
 
 namespace lockstep {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/InputField.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/TextInput.h"
 #include "platform/sdl/EventInput.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -194,7 +194,7 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::FollowTextFocus() {
-    const InputField* field = _engine.GetInput().Focused();
+    const TextInput* field = _engine.GetInput().Focused();
     if (field && !_typing) {
         // Lets an input method place its candidate list next to the field.
         const Rect rect = field->Owner().WorldRect();

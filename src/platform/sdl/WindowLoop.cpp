@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/Window.h"
 
 namespace lockstep {

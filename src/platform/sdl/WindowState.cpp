@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/ErrorLog.h"
+#include "platform/base/ErrorLog.h"
 
 namespace lockstep {
 

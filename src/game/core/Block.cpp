@@ -1,0 +1,55 @@
+#include "game/core/Block.h"
+
+#include "game/core/Const.h"
+#include "platform/scene/Node.h"
+#include "platform/widgets/Image.h"
+
+namespace lockstep {
+
+namespace {
+// The arrow's turn (counter-clockwise degrees) for each directional road.
+float ArrowRotation(BlockType type) {
+    switch (type) {
+        case BlockType::RightRoad:
+            return 180;
+        case BlockType::UpRoad:
+            return -90;
+        case BlockType::DownRoad:
+            return 90;
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+void Block::OnCreate() {
+    _image = Owner().Get<Image>();
+    if (Node* arrow = Owner().FindDescendant("Arrow")) Arrow = arrow->Get<Image>();
+}
+
+void Block::Init(::lockstep::MapType mapType, ::lockstep::BlockType type, int row, int col) {
+    BlockType = type;
+    MapType = mapType;
+    RowIndex = row;
+    ColIndex = col;
+    if (Arrow) Arrow->Owner().SetActive(false);
+    if (type == BlockType::None) {
+        _image->Tint = Const::EmptyBlock;
+        return;
+    }
+    _image->Sprite = GetSprigeName();
+    _image->Tint = {1, 1, 1, 1};
+    if (IsDirectionalRoad(type) && Arrow) {
+        Arrow->Owner().Rotation = ArrowRotation(type);
+        Arrow->Tint = mapType == MapType::Black ? Const::BlackHero : Const::WhiteHero;
+        Arrow->Owner().SetActive(true);
+    }
+}
+
+std::string Block::GetSprigeName() const {
+    const bool black = MapType == MapType::Black;
+    if (BlockType == BlockType::Wall) return black ? "Black_Wall" : "White_Wall";
+    return black ? "Black_Road" : "White_Road";
+}
+
+}  // namespace lockstep

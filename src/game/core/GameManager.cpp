@@ -1,0 +1,150 @@
+#include "game/core/GameManager.h"
+
+#include "game/core/AudioManager.h"
+#include "game/core/Block.h"
+#include "game/core/Const.h"
+#include "game/core/Hero.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIEditorLevel.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIPopTips.h"
+#include "platform/engine/Engine.h"
+
+namespace lockstep {
+
+namespace {
+bool OnEnd(const Hero& hero) {
+    return hero.CurBlock && hero.CurBlock->BlockType == BlockType::End;
+}
+}  // namespace
+
+void GameManager::SetGameState(::lockstep::GameState state) {
+    if (state == GameState) return;
+    GameState = state;
+    GetEngine().GetTrace().Emit("state", {{"value", NameOf(state)}});
+}
+
+void GameManager::SetGameModel(::lockstep::GameModel model) {
+    if (model == GameModel) return;
+    GameModel = model;
+    GetEngine().GetTrace().Emit("model", {{"value", NameOf(model)}});
+}
+
+void GameManager::HeroMove(MoveDirection direction) {
+    if (GameState != GameState::Gaming) return;
+    const MapManager& map = *Managers::Instance()->MapManager;
+    if (map.BlackHero) map.BlackHero->Move(direction);
+    if (map.WhiteHero) map.WhiteHero->Move(direction);
+}
+
+// The motion that ends last decides: a check finds nothing while the other piece still moves.
+void GameManager::CheckGameResult(Hero* checkHero) {
+    const MapManager& map = *Managers::Instance()->MapManager;
+    Hero& self = *checkHero;
+    Hero* other = self.MapType == MapType::Black ? map.WhiteHero : map.BlackHero;
+    if (!self.CurBlock || self.CurBlock->BlockType == BlockType::None) {
+        self.OnFailed();
+        GameOver();
+        return;
+    }
+    // A board without a Start keeps the piece of an earlier level hidden, on a cell that now
+    // shows something else: it takes no part, as on a first level without one.
+    if (!other || !other->Owner().ActiveSelf() || other->IsMoving()) return;
+    if (OnEnd(self)) {
+        if (OnEnd(*other)) {
+            GameWin();
+        } else {
+            self.OnFailed();
+            GameOver();
+        }
+    } else if (OnEnd(*other)) {
+        other->OnFailed();
+        GameOver();
+    }
+}
+
+void GameManager::GameOver() {
+    if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
+    SetGameState(GameState::GameOver);
+    Managers::Instance()->AudioManager->PlaySound(Const::DeadSound);
+    GetEngine().GetScheduler().After(FollowUpDelay, [this] { ResetGame(); });
+}
+
+void GameManager::ResetGame() {
+    Managers::Instance()->UIManager->Loading->Show(
+        [this] {
+            Managers::Instance()->MapManager->ResetGame();
+            SetGameState(GameState::Gaming);
+        },
+        0.2f);
+}
+
+void GameManager::NextLevel() {
+    Managers::Instance()->UIManager->Loading->Show(
+        [this] {
+            Managers::Instance()->MapManager->CreateNextMap();
+            SetGameState(GameState::Gaming);
+        },
+        0.4f);
+}
+
+void GameManager::BackHome() {
+    UIManager& ui = *Managers::Instance()->UIManager;
+    ui.Home->Show();
+    ui.Game->SetActive(false);
+    SetGameState(GameState::Ready);
+}
+
+void GameManager::BackToEditor() {
+    UIManager& ui = *Managers::Instance()->UIManager;
+    ui.EditorLevel->Show();
+    ui.Game->SetActive(false);
+    SetGameState(GameState::Ready);
+}
+
+// Frames go on while the server answers, with the game screen up and moves ignored. A failure
+// stops here and reaches the error log; the back button still leads to the editor.
+Task<void> GameManager::SendLevel(LevelRef level) {
+    co_await PlayerData::SendToServer(level);
+    Managers::Instance()->UIManager->PopTips->ShowPop(
+        LanguageManager::GetText(LanguageManager::Send_Success));
+    // A player who left through the back button meanwhile is in the editor already, or even in
+    // another test play, which an answer that came late must not end.
+    const MapManager& map = *Managers::Instance()->MapManager;
+    if (GameState == GameState::GameWin && map.LevelData == level) BackToEditor();
+}
+
+void GameManager::GameWin() {
+    if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
+    SetGameState(GameState::GameWin);
+    MapManager& map = *Managers::Instance()->MapManager;
+    if (map.BlackHero) map.BlackHero->ClearMoveQueue();
+    if (map.WhiteHero) map.WhiteHero->ClearMoveQueue();
+    UICommonTips& dialog = *Managers::Instance()->UIManager->CommonTips;
+    using L = LanguageManager;
+    if (GameModel == GameModel::Test) {
+        if (map.LevelData) map.LevelData->Runnable = true;
+        dialog.Show(
+            L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
+            [this] { BackToEditor(); },
+            [this] { GetEngine().Spawn(SendLevel(Managers::Instance()->MapManager->LevelData)); });
+        return;
+    }
+    if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size())) {
+        Managers::Instance()->AudioManager->PlaySound(Const::WinSound);
+        GetEngine().GetScheduler().After(FollowUpDelay, [this] { NextLevel(); });
+        return;
+    }
+    dialog.Show(
+        L::GetText(L::Congratulations), L::GetText(L::Quit), L::GetText(L::Ok), false,
+        [this] { BackHome(); }, [this] { BackHome(); });
+}
+
+}  // namespace lockstep

@@ -1,0 +1,99 @@
+#include "game/core/LanguageManager.h"
+
+#include <array>
+
+#include "platform/engine/Engine.h"
+
+namespace lockstep {
+
+namespace {
+
+struct Texts {
+    int id;
+    const char* chinese;
+    const char* english;
+};
+
+constexpr std::array<Texts, LanguageManager::Down> Table{{
+    {LanguageManager::Ok, "确定", "OK"},
+    {LanguageManager::Enter, "进入", "Enter"},
+    {LanguageManager::Music, "音乐", "Music"},
+    {LanguageManager::Sound, "音效", "Sound"},
+    {LanguageManager::Exit_Level_Ensure, "你确定要退出关卡吗？", "Are you sure exit the level?"},
+    {LanguageManager::Cancel, "取消", "Cancel"},
+    {LanguageManager::Congratulations, "恭喜你通关！", "Congratulations on your clearance!"},
+    {LanguageManager::Quit, "退出", "Quit"},
+    {LanguageManager::Guide_Tips,
+     "通过滑动屏幕同时移动黑白滑块 使他们同时到达目标点即为通过 "
+     "如果移出边界或者其中一个滑块率先到达目标点视为失败",
+     "By sliding the screen and moving the black and white players so that they both reach the "
+     "target point at the same time, it is considered a failure if the boundary is moved out or "
+     "one of the them reaches the target point first"},
+    {LanguageManager::Named_Tips, "为你的地图起个名字", "Give your map a name"},
+    {LanguageManager::Input_Tips, "只包含数字和字母", "Only numbers and letters"},
+    {LanguageManager::Wall, "墙", "Wall"},
+    {LanguageManager::Road, "路", "Road"},
+    {LanguageManager::Start, "起点", "Start"},
+    {LanguageManager::End, "终点", "End"},
+    {LanguageManager::Only_One_Type, "只能有一个这种类型的格子", "Only one this type"},
+    {LanguageManager::Save_Success, "保存成功", "Save success"},
+    {LanguageManager::Exit_EditorLevel_Ensure, "退出前记得保存更改，以免丢失数据",
+     "Remember to save your changes before logging out to avoid data loss during your next login"},
+    {LanguageManager::Create_Map_First, "请先创建地图", "Please create the map first"},
+    {LanguageManager::Send, "发送", "Send"},
+    {LanguageManager::Send_Tips, "恭喜你过关，你要把自定义关卡发送到服务器，让其他玩家体验吗",
+     "Congratulations on your passing, do you want to send the custom level to the server for "
+     "other players to play"},
+    {LanguageManager::Send_Success, "非常感谢，请等待审核通过",
+     "Thank you. Please wait for approval"},
+    {LanguageManager::Left, "左", "Left"},
+    {LanguageManager::Right, "右", "Right"},
+    {LanguageManager::Up, "上", "Up"},
+    {LanguageManager::Down, "下", "Down"},
+}};
+
+constexpr int FirstAdded = LanguageManager::Start_Failed;
+constexpr std::array<Texts, 3> Added{{
+    {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
+     "The levels could not be loaded. Check the connection and try again."},
+    {LanguageManager::Retry, "重试", "Retry"},
+    // The caption of the editor's tool that empties cells.
+    {LanguageManager::Delete, "删除", "Delete"},
+}};
+
+// GetText looks a text up by position, so row i must hold id first + i.
+template <size_t N>
+constexpr bool RowsInIdOrder(const std::array<Texts, N>& table, int first) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].id != static_cast<int>(i) + first) return false;
+    }
+    return true;
+}
+static_assert(RowsInIdOrder(Table, 1));
+static_assert(RowsInIdOrder(Added, FirstAdded));
+
+const Texts* Find(int id) {
+    if (id >= 1 && id <= static_cast<int>(Table.size())) return &Table[static_cast<size_t>(id - 1)];
+    if (id >= FirstAdded && id < FirstAdded + static_cast<int>(Added.size()))
+        return &Added[static_cast<size_t>(id - FirstAdded)];
+    return nullptr;
+}
+
+}  // namespace
+
+std::string LanguageManager::GetText(int id) {
+    const Texts* row = Find(id);
+    if (!row) return "";
+    return _isChinese ? row->chinese : row->english;
+}
+
+void LanguageManager::ChooseLanguage(const std::string& systemLanguage) {
+    // Simplified and traditional Chinese are reported as variants of the same name.
+    _isChinese = systemLanguage.find("Chinese") != std::string::npos;
+}
+
+void LanguageManager::OnCreate() {
+    ChooseLanguage(GetEngine().App().Language);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,59 @@
+// Every text the interface shows from code, in Chinese or English, by a small integer id.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace lockstep {
+
+class LanguageManager : public Component {
+  public:
+    enum TextId : int {
+        Ok = 1,
+        Enter = 2,
+        Music = 3,
+        Sound = 4,
+        Exit_Level_Ensure = 5,
+        Cancel = 6,
+        Congratulations = 7,
+        Quit = 8,
+        Guide_Tips = 9,
+        Named_Tips = 10,
+        Input_Tips = 11,
+        Wall = 12,
+        Road = 13,
+        Start = 14,
+        End = 15,
+        Only_One_Type = 16,
+        Save_Success = 17,
+        Exit_EditorLevel_Ensure = 18,
+        Create_Map_First = 19,
+        Send = 20,
+        Send_Tips = 21,
+        Send_Success = 22,
+        Left = 23,
+        Right = 24,
+        Up = 25,
+        Down = 26,
+        // Texts added since start at 100, so the ids above keep their meaning.
+        Start_Failed = 100,
+        Retry = 101,
+        Delete = 102,
+    };
+
+    // The text of `id` in the chosen language; "" for an id that has none.
+    static std::string GetText(int id);
+    static bool IsChinese() { return _isChinese; }
+    // The choice: Chinese for every language name containing "Chinese".
+    static void ChooseLanguage(const std::string& systemLanguage);
+
+    // Chooses from the platform's system language name.
+    void OnCreate() override;
+
+  private:
+    // Texts asked for before the choice come out in Chinese.
+    static inline bool _isChinese = true;
+};
+
+}  // namespace lockstep

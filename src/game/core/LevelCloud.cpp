@@ -1,0 +1,15 @@
+#include "game/core/LevelCloud.h"
+
+namespace lockstep {
+
+using nlohmann::json;
+
+json LevelKeys(const CloudObject& record) {
+    json keys = json::object();
+    for (const char* key :
+         {"levelName", "row", "col", "map1", "map2", "public", "checked", "runnable"})
+        if (record.Has(key)) keys[key] = record.Get(key);
+    return keys;
+}
+
+}  // namespace lockstep

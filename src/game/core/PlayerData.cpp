@@ -1,0 +1,194 @@
+#include "game/core/PlayerData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "game/core/Const.h"
+#include "platform/backend/Backend.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
+
+namespace lockstep {
+
+namespace {
+
+// The password is a keyed hash of the device secret under a key of its own, so knowing the user
+// name (itself a hash of the secret under another key) gives no way to it. Changing this label
+// loses every device its account.
+constexpr std::string_view PasswordKey = "lockstep account password v1";
+
+// Stand-ins for the device's preferences when no device is attached (tests of the play loop).
+struct Memory {
+    int guide = 0;
+    float music = 1.0f;
+    float sound = 1.0f;
+} memory;
+
+// The retry delays of a failed progress save, in seconds: doubling up to a minute.
+constexpr double FirstRetry = 1.0;
+constexpr double LongestRetry = 60.0;
+
+bool CanReachBackend() {
+    return PlayerData::Client && PlayerData::Runner && PlayerData::CurrentUser &&
+           PlayerData::UserData;
+}
+
+int RecordInt(const CloudObject& record, const char* key) {
+    const auto value = record.Get(key);
+    if (!value.is_number_integer())
+        throw std::runtime_error("the progress record has no integer \"" + std::string(key) + "\"");
+    return value.get<int>();
+}
+
+// The highest unlock level that no save has stored yet, 0 for none.
+int UnsavedUnlockLevel() {
+    return PlayerData::Device ? PlayerData::Device->Prefs.GetInt(Const::UnsavedUnlockLevelId, 0)
+                              : 0;
+}
+
+// Saves the progress record until it is stored, waiting longer after each failure.
+Task<void> StoreUnlockLevel(int levelId) {
+    double delay = FirstRetry;
+    for (;;) {
+        // Never stores less than a level still waiting from an earlier failed save.
+        const int value = std::max(levelId, UnsavedUnlockLevel());
+        PlayerData::UserData->Set("unlockLevelId", value);
+        std::string failure;
+        try {
+            co_await PlayerData::Client->Save(*PlayerData::UserData);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (failure.empty()) {
+            if (PlayerData::Device && UnsavedUnlockLevel() <= value)
+                PlayerData::Device->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+            co_return;
+        }
+        PlayerData::Runner->Errors().Report("the progress could not be stored (" + failure +
+                                            "); trying again");
+        co_await Delay(PlayerData::Runner->GetScheduler(), delay);
+        delay = std::min(delay * 2, LongestRetry);
+    }
+}
+
+Task<void> StoreGuide(int guide) {
+    PlayerData::UserData->Set("guide", guide);
+    co_await PlayerData::Client->Save(*PlayerData::UserData);
+}
+
+}  // namespace
+
+void PlayerData::Attach(Engine& engine, DeviceServices& device, Backend& client) {
+    Runner = &engine;
+    Device = &device;
+    Client = &client;
+}
+
+void PlayerData::Detach() {
+    Runner = nullptr;
+    Device = nullptr;
+    Client = nullptr;
+    CurrentUser.reset();
+    UserData.reset();
+    memory = {};
+}
+
+void PlayerData::Init() {
+    UserName = Device ? Device->Identity.Id : std::string();
+    PassWord = Device ? HmacSha256Hex(PasswordKey, Device->Identity.Secret) : std::string();
+    LevelDatas.clear();
+    EditorLevelDatas.clear();
+}
+
+std::string PlayerData::GetSessionToken() {
+    return Device ? Device->Secrets.Get(Const::Token) : std::string();
+}
+
+void PlayerData::SetSessionToken() {
+    if (Device && CurrentUser) Device->Secrets.Set(Const::Token, CurrentUser->SessionToken());
+}
+
+void PlayerData::GetUserData() {
+    if (!CurrentUser) return;
+    UserData = CurrentUser->GetObject("userData");
+    if (!UserData || !UserData->IsDataAvailable())
+        throw std::runtime_error("the player's progress record could not be read");
+    UnlockLevelId = RecordInt(*UserData, "unlockLevelId");
+}
+
+Task<void> PlayerData::CreateUserData() {
+    if (!CurrentUser || !Client) co_return;
+    UserData = CloudObject::New("UserData");
+    UserData->Set("guide", 0);
+    const int unlock = Device ? Device->Prefs.GetInt(Const::UnlockLevelId, 1) : 1;
+    UserData->Set("unlockLevelId", unlock);
+    UnlockLevelId = unlock;
+    CurrentUser->Set("userData", *UserData);
+    co_await Client->Save(*CurrentUser);
+}
+
+void PlayerData::SetUnlockLevelId(int levelId) {
+    if (CanReachBackend()) {
+        // Kept on the device first: if no save gets through, the next launch still has it.
+        if (Device && UnsavedUnlockLevel() < levelId)
+            Device->Prefs.SetInt(Const::UnsavedUnlockLevelId, levelId);
+        Runner->Spawn(StoreUnlockLevel(levelId));
+    } else if (Device) {
+        Device->Prefs.SetInt(Const::UnlockLevelId, levelId);
+    }
+}
+
+void PlayerData::ApplyUnsavedUnlockLevel() {
+    const int unsaved = UnsavedUnlockLevel();
+    if (unsaved > UnlockLevelId) {
+        UnlockLevelId = unsaved;
+        SetUnlockLevelId(unsaved);
+    } else if (Device && Device->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
+        Device->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+    }
+}
+
+Task<int> PlayerData::GetIsGuide() {
+    if (!CurrentUser || !Client)
+        co_return Device ? Device->Prefs.GetInt(Const::Guide, 0) : memory.guide;
+    if (!UserData) throw std::runtime_error("the player has no progress record");
+    co_await Client->Fetch(*UserData);
+    co_return RecordInt(*UserData, "guide");
+}
+
+void PlayerData::SetIsGuide(int guide) {
+    if (CanReachBackend())
+        Runner->Spawn(StoreGuide(guide));
+    else if (Device)
+        Device->Prefs.SetInt(Const::Guide, guide);
+    else
+        memory.guide = guide;
+}
+
+float PlayerData::GetMusicValue() {
+    return Device ? Device->Prefs.GetFloat(Const::Music, 1.0f) : memory.music;
+}
+
+void PlayerData::SetMusicValue(float value) {
+    if (!std::isfinite(value)) return;
+    if (Device)
+        Device->Prefs.SetFloat(Const::Music, value);
+    else
+        memory.music = value;
+}
+
+float PlayerData::GetSoundValue() {
+    return Device ? Device->Prefs.GetFloat(Const::Sound, 1.0f) : memory.sound;
+}
+
+void PlayerData::SetSoundValue(float value) {
+    if (!std::isfinite(value)) return;
+    if (Device)
+        Device->Prefs.SetFloat(Const::Sound, value);
+    else
+        memory.sound = value;
+}
+
+}  // namespace lockstep

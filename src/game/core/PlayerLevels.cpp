@@ -1,0 +1,78 @@
+// The player's own levels on the backend, and the copies sent for approval.
+#include <stdexcept>
+
+#include "game/core/PlayerData.h"
+#include "platform/backend/Backend.h"
+#include "platform/engine/Engine.h"
+#include "puzzle/LevelRecord.h"
+
+namespace lockstep {
+
+namespace {
+
+constexpr const char* LevelClass = "LevelData";
+
+void SetGridsAndFlags(CloudObject& record, const LevelData& level, bool isPublic) {
+    record.Set("map1", EncodeGrid(level, 1));
+    record.Set("map2", EncodeGrid(level, 2));
+    record.Set("public", isPublic);
+    record.Set("runnable", level.Runnable);
+    record.Set("checked", level.Checked);
+}
+
+// A new record with every key of the level; name and size are written only here.
+CloudObject NewRecord(const LevelData& level, bool isPublic) {
+    CloudObject record = CloudObject::New(LevelClass);
+    record.Set("levelName", level.LevelName);
+    record.Set("row", level.Row);
+    record.Set("col", level.Col);
+    SetGridsAndFlags(record, level, isPublic);
+    return record;
+}
+
+Backend& SignedInClient() {
+    if (!PlayerData::Client || !PlayerData::CurrentUser)
+        throw std::runtime_error("no player is signed in");
+    return *PlayerData::Client;
+}
+
+}  // namespace
+
+Task<void> PlayerData::CreateLevelData(LevelRef levelData) {
+    Backend& client = SignedInClient();
+    CloudObject record = NewRecord(*levelData, levelData->Public);
+    co_await client.Save(record);
+    CurrentUser->AddToArray("editorLevelDatas", record);
+    co_await client.Save(*CurrentUser);
+    levelData->ObjectId = record.ObjectId();
+    EditorLevelDatas.push_back(levelData);
+}
+
+Task<void> PlayerData::UpdateLevelData(LevelRef levelData) {
+    Backend& client = SignedInClient();
+    // Without an id a reference would be a new record: the level would be stored twice.
+    if (levelData->ObjectId.empty())
+        throw std::runtime_error("the level \"" + levelData->LevelName + "\" has no record");
+    CloudObject record = CloudObject::Reference(LevelClass, levelData->ObjectId);
+    SetGridsAndFlags(record, *levelData, levelData->Public);
+    co_await client.Save(record);
+}
+
+Task<void> PlayerData::SendToServer(LevelRef levelData) {
+    Backend& client = SignedInClient();
+    CloudObject copy = NewRecord(*levelData, true);
+    co_await client.Save(copy);
+}
+
+Task<void> PlayerData::UpdateAllLevelData() {
+    if (!Client || !CurrentUser) co_return;
+    // The length is taken anew each time: a level created meanwhile is written too.
+    for (size_t i = 0; i < EditorLevelDatas.size(); ++i)
+        co_await UpdateLevelData(EditorLevelDatas[i]);
+}
+
+void PlayerData::UpdateLevelData() {
+    if (Runner) Runner->Spawn(UpdateAllLevelData());
+}
+
+}  // namespace lockstep

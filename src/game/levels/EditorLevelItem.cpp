@@ -1,0 +1,49 @@
+#include "game/levels/EditorLevelItem.h"
+
+#include <stdexcept>
+
+#include "game/levels/UIEditorLevel.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+
+namespace lockstep {
+
+namespace {
+// The row of the level on the grids stands out, so the player sees where they are.
+constexpr Color CardColor{0.95f, 0.95f, 0.94f, 1};
+constexpr Color CurrentCardColor{0.2f, 0.2f, 0.2f, 1};
+constexpr Color TextColor{0.14f, 0.13f, 0.12f, 1};
+constexpr Color CurrentTextColor{1, 1, 1, 1};
+}  // namespace
+
+void EditorLevelItem::OnCreate() {
+    _button = Owner().Get<Button>();
+    const Node* text = Owner().FindDescendant("Text");
+    Text = text ? text->Get<Label>() : nullptr;
+    if (!_button || !Text)
+        throw std::runtime_error(Owner().Name() + " needs a button and a Text label");
+    _clickListener = _button->AddListener([this] { ButtonClick(); });
+}
+
+void EditorLevelItem::OnDestroy() {
+    if (_button) _button->RemoveListener(_clickListener);
+}
+
+void EditorLevelItem::Init(const std::string& name, int index, UIEditorLevel* editorLevel) {
+    Text->SetText(std::to_string(index + 1) + "-" + name);
+    _index = index;
+    _editorLevel = editorLevel;
+    const bool current = editorLevel && editorLevel->IsCurrent(index);
+    Text->Tint = current ? CurrentTextColor : TextColor;
+    if (Image* card = Owner().Get<Image>()) card->Tint = current ? CurrentCardColor : CardColor;
+    GetEngine().GetTrace().Emit(
+        "row", {{"list", "UIEditorLevel"}, {"index", index}, {"text", Text->GetText()}});
+}
+
+void EditorLevelItem::ButtonClick() {
+    if (_editorLevel) _editorLevel->OnEditorLevelItemClick(_index);
+}
+
+}  // namespace lockstep

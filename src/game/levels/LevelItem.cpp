@@ -1,0 +1,94 @@
+#include "game/levels/LevelItem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGuide.h"
+#include "game/ui/UILoading.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Label.h"
+
+namespace lockstep {
+
+namespace {
+// The component T on the row's descendant of that name; the row template must have both.
+template <class T>
+T& RowPart(const Node& row, const char* name) {
+    const Node* node = row.FindDescendant(name);
+    T* component = node ? node->Get<T>() : nullptr;
+    if (!component)
+        throw std::runtime_error(row.Name() + "/" + name + " is missing or lacks its widget");
+    return *component;
+}
+
+// A failed request shows no guide and reaches only the error log; the level stays in play.
+Task<void> ShowGuideToNewPlayer() {
+    // Awaited on a line of its own: g++ 12 drops an await written inside the condition.
+    const int guide = co_await PlayerData::GetIsGuide();
+    if (guide == 0) Managers::Instance()->UIManager->Guide->Show();
+}
+}  // namespace
+
+void LevelItem::OnCreate() {
+    EnterButton = &RowPart<Button>(Owner(), "EnterButton");
+    LockImage = &RowPart<Image>(Owner(), "LockImage");
+    LevelIdText = &RowPart<Label>(Owner(), "LevelIdText");
+    EnterText = &RowPart<Label>(Owner(), "EnterText");
+    _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
+}
+
+void LevelItem::OnDestroy() {
+    if (EnterButton) EnterButton->RemoveListener(_enterListener);
+}
+
+void LevelItem::Init(LevelRef data, int levelId) {
+    LevelData = std::move(data);
+    LevelId = levelId;
+    LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
+    EnterText->SetText(LanguageManager::GetText(LanguageManager::Enter));
+    UpdateLockState();
+    GetEngine().GetTrace().Emit("row", {{"list", "UIHome"},
+                                        {"index", levelId - 1},
+                                        {"text", LevelIdText->GetText()},
+                                        {"open", EnterButton->Interactable}});
+}
+
+void LevelItem::UpdateLockState() {
+    const bool open = PlayerData::UnlockLevelId >= LevelId;
+    EnterButton->Interactable = open;
+    LockImage->Sprite = open ? "Unlock" : "Lock";
+    // The lock alone is easy to miss; a faded button tells at a glance that it will not react.
+    if (Image* face = EnterButton->Owner().Get<Image>()) face->Tint.a = open ? 1.0f : LockedAlpha;
+}
+
+void LevelItem::EnterLevel() {
+    Managers& managers = *Managers::Instance();
+    PlayButtonSound();
+    // Taken now: a glide still running under the curtain may bind this row to another level
+    // before the curtain is black.
+    managers.UIManager->Loading->Show(
+        [level = LevelData, id = LevelId, &engine = GetEngine()] {
+            Managers& m = *Managers::Instance();
+            m.GameManager->SetGameModel(GameModel::Normal);
+            m.MapManager->CreateMap(level, id);
+            m.UIManager->Home->SetActive(false);
+            m.UIManager->Game->SetActive(true);
+            // Not waited for: the curtain lifts and the level is playable while the flag is
+            // on its way.
+            engine.Spawn(ShowGuideToNewPlayer());
+        },
+        0.4f);
+}
+
+}  // namespace lockstep

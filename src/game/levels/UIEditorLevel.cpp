@@ -1,0 +1,211 @@
+// The editor as a screen: its buttons, the level panel, creating, saving, leaving and test play.
+// The grids and the tools are in UIEditorLevelPaint.cpp.
+#include "game/levels/UIEditorLevel.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/UIManager.h"
+#include "game/levels/EditorLevelData.h"
+#include "game/levels/EditorLevelItem.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTextField.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIPopTips.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/RecyclingList.h"
+
+namespace lockstep {
+
+namespace {
+using L = LanguageManager;
+
+Managers& Registry() {
+    return *Managers::Instance();
+}
+
+// By LevelType value.
+const std::array<std::vector<LevelRef>*, 3> Lists{
+    &PlayerData::EditorLevelDatas, &PlayerData::LevelDatas, &PlayerData::CheckLevelDatas};
+
+std::vector<LevelRef>& ListOf(UIEditorLevel::LevelType type) {
+    return *Lists.at(static_cast<size_t>(type));
+}
+}  // namespace
+
+void UIEditorLevel::OnCreate() {
+    UIScreen::OnCreate();
+    BackButton = &PartOf<Button>("BackButton");
+    CreateButton = &PartOf<Button>("CreateButton");
+    MenuButton = &PartOf<Button>("MenuButton");
+    PlayButton = &PartOf<Button>("PlayButton");
+    ClearButton = &PartOf<Button>("ClearButton");
+    Levels = &Part("Levels");
+    LevelsMask = &PartOf<Button>("LevelsMask");
+    BlackContent = &Part("BlackContent");
+    WhiteContent = &Part("WhiteContent");
+    LevelScroll = &PartOf<RecyclingList>("LevelScroll");
+    LevelName = &PartOf<Label>("LevelName");
+    _emptyTips = &Part("EmptyTips");
+    _emptyLevelsTips = &Part("EmptyLevelsTips");
+    const std::pair<Button*, void (UIEditorLevel::*)()> buttons[] = {
+        {BackButton, &UIEditorLevel::ExitGame},
+        {CreateButton, &UIEditorLevel::CreateLevel},
+        {MenuButton, &UIEditorLevel::MenuButtonClick},
+        {PlayButton, &UIEditorLevel::PlayButtonClick},
+        {ClearButton, &UIEditorLevel::ClearButtonClick},
+        {LevelsMask, &UIEditorLevel::LevelsMaskClick},
+        // The mask around the panel closes it; the panel's own close button says so.
+        {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
+    };
+    for (const auto& [button, click] : buttons)
+        _buttonListeners.emplace_back(button,
+                                      button->AddListener([this, click] { (this->*click)(); }));
+    WireTools();
+    _keyListener =
+        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
+    _levelType = LevelType::Self;
+}
+
+void UIEditorLevel::OnStart() {
+    // Both point the way to the create button.
+    PartOf<Label>("EmptyTipsText").SetText(L::GetText(L::Create_Map_First));
+    PartOf<Label>("EmptyLevelsText").SetText(L::GetText(L::Create_Map_First));
+    ShowToolCaptions();
+    ShowEmptyTips();
+}
+
+void UIEditorLevel::OnDestroy() {
+    for (const auto& [button, listener] : _buttonListeners) button->RemoveListener(listener);
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
+}
+
+void UIEditorLevel::SetActive(bool active) {
+    UIScreen::SetActive(active);
+    _isShow = active;
+}
+
+void UIEditorLevel::Show() {
+    const auto& levels = PlayerData::EditorLevelDatas;
+    if (levels.empty()) {
+        LevelName->SetText("");
+    } else {
+        // Never beyond the list, whatever left the index there.
+        _curLevelIndex = std::clamp(_curLevelIndex, 0, static_cast<int32_t>(levels.size()) - 1);
+        CreateMap(levels[static_cast<size_t>(_curLevelIndex)]);
+    }
+    SetActive(true);
+}
+
+void UIEditorLevel::ShowEmptyTips() {
+    _emptyTips->SetActive(!_curLevelData);
+}
+
+void UIEditorLevel::MenuButtonClick() {
+    _levelType = LevelType::Self;
+    OpLevelScroll();
+}
+
+void UIEditorLevel::OpLevelScroll() {
+    _levelDatas = &ListOf(_levelType);
+    Levels->SetActive(true);
+    const int count = static_cast<int>(_levelDatas->size());
+    _emptyLevelsTips->SetActive(count == 0);
+    LevelScroll->Init([this](Node& row, int index) { OnLevelData(row, index); });
+    LevelScroll->Show(count);
+    // A long list opens where the level on the grids is.
+    if (_curLevelData) LevelScroll->ScrollTo(_curLevelIndex);
+}
+
+void UIEditorLevel::OnLevelData(Node& row, int index) {
+    auto* item = row.Get<EditorLevelItem>();
+    if (!item) throw std::runtime_error(row.Name() + " has no EditorLevelItem");
+    item->Init((*_levelDatas)[static_cast<size_t>(index)]->LevelName, index, this);
+}
+
+bool UIEditorLevel::IsLevelsShown() const {
+    return Levels->ActiveSelf();
+}
+
+bool UIEditorLevel::IsCurrent(int index) const {
+    return _curLevelData && index == _curLevelIndex && _levelDatas &&
+           static_cast<size_t>(index) < _levelDatas->size() &&
+           (*_levelDatas)[static_cast<size_t>(index)] == _curLevelData;
+}
+
+void UIEditorLevel::LevelsMaskClick() {
+    Levels->SetActive(false);
+}
+
+void UIEditorLevel::OnEditorLevelItemClick(int index) {
+    Levels->SetActive(false);
+    _curLevelIndex = index;
+    const auto& levels = ListOf(_levelType);
+    if (index >= 0 && static_cast<size_t>(index) < levels.size())
+        CreateMap(levels[static_cast<size_t>(index)]);
+}
+
+void UIEditorLevel::CreateLevel() {
+    Registry().UIManager->CommonTextField->Show(
+        L::GetText(L::Named_Tips), L::GetText(L::Input_Tips), L::GetText(L::Ok),
+        [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
+}
+
+// A creation the server refuses stops where it failed and reaches the error log: nothing is
+// added and the grids stay as they were.
+Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
+    const LevelRef level = EditorLevelData(name).LevelData;
+    co_await PlayerData::CreateLevelData(level);
+    // Appended just now, whatever else was created meanwhile.
+    _curLevelIndex = static_cast<int32_t>(PlayerData::EditorLevelDatas.size()) - 1;
+    CreateMap(level);
+}
+
+void UIEditorLevel::SaveEditorLevelDatas() {
+    PlayerData::UpdateLevelData();
+}
+
+void UIEditorLevel::ExitGame() {
+    SaveEditorLevelDatas();
+    PlayButtonSound();
+    Registry().UIManager->Loading->Show(
+        [this] {
+            Managers& m = Registry();
+            m.UIManager->Home->Show();
+            SetActive(false);
+            m.GameManager->SetGameState(GameState::Ready);
+        },
+        0.4f);
+}
+
+void UIEditorLevel::PlayButtonClick() {
+    PlayButtonSound();
+    if (!_curLevelData) {
+        Registry().UIManager->PopTips->ShowPop(L::GetText(L::Create_Map_First));
+        return;
+    }
+    SaveEditorLevelDatas();
+    // Taken now: a creation that completes under the curtain loads another level onto the grids,
+    // and the player pressed Play on this one.
+    Registry().UIManager->Loading->Show(
+        [this, level = _curLevelData, id = _curLevelIndex + 1] {
+            Managers& m = Registry();
+            m.GameManager->SetGameModel(GameModel::Test);
+            m.MapManager->CreateMap(level, id);
+            SetActive(false);
+            m.UIManager->Game->SetActive(true);
+        },
+        0.4f);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,208 @@
+// The editor's grids and tools: loading a level onto the cells, the nine tools with their keys,
+// painting by press and by drag under the one-Start-one-End rule, and clearing.
+#include <array>
+#include <stdexcept>
+
+#include "game/core/AssetManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/UIManager.h"
+#include "game/levels/EditorBlock.h"
+#include "game/levels/EditorLevelData.h"
+#include "game/levels/UIEditorLevel.h"
+#include "game/ui/UIPopTips.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Toggle.h"
+
+namespace lockstep {
+
+namespace {
+using L = LanguageManager;
+
+// The cells of a grid stand at row x 7 + col of their list, whatever the level's size.
+constexpr int Grid = EditorLevelData::Size;
+
+// By BlockType value, which is also the key that picks the tool.
+struct Tool {
+    const char* node;
+    Toggle* UIEditorLevel::*toggle;
+    void (UIEditorLevel::*change)(bool);
+    int caption;
+};
+constexpr std::array<Tool, 9> Tools{{
+    {"DeleteToggle", &UIEditorLevel::DeleteToggle, &UIEditorLevel::DeleteToggleChange, L::Delete},
+    {"WallToggle", &UIEditorLevel::WallToggle, &UIEditorLevel::WallToggleChange, L::Wall},
+    {"RoadToggle", &UIEditorLevel::RoadToggle, &UIEditorLevel::RoadToggleChange, L::Road},
+    {"StartToggle", &UIEditorLevel::StartToggle, &UIEditorLevel::StartToggleChange, L::Start},
+    {"EndToggle", &UIEditorLevel::EndToggle, &UIEditorLevel::EndToggleChange, L::End},
+    {"LeftToggle", &UIEditorLevel::LeftToggle, &UIEditorLevel::LeftToggleChange, L::Left},
+    {"RightToggle", &UIEditorLevel::RightToggle, &UIEditorLevel::RightToggleChange, L::Right},
+    {"UpToggle", &UIEditorLevel::UpToggle, &UIEditorLevel::UpToggleChange, L::Up},
+    {"DownToggle", &UIEditorLevel::DownToggle, &UIEditorLevel::DownToggleChange, L::Down},
+}};
+
+int GridIndex(MapType mapType) {
+    return static_cast<int>(mapType);
+}
+
+// The tool a key picks: "0" to "8", on the main keys or the keypad; -1 for any other key.
+int ToolOfKey(const std::string& key) {
+    const std::string digit = key.starts_with("Keypad ") ? key.substr(7) : key;
+    if (digit.size() != 1 || digit[0] < '0' || digit[0] >= '0' + static_cast<int>(Tools.size()))
+        return -1;
+    return digit[0] - '0';
+}
+}  // namespace
+
+void UIEditorLevel::WireTools() {
+    for (const Tool& tool : Tools) {
+        Toggle& toggle = PartOf<Toggle>(tool.node);
+        this->*tool.toggle = &toggle;
+        toggle.AddListener([this, change = tool.change](bool value) { (this->*change)(value); });
+    }
+}
+
+void UIEditorLevel::ShowToolCaptions() {
+    for (const Tool& tool : Tools) {
+        Node* caption = (this->*tool.toggle)->Owner().FindDescendant("Caption");
+        Label* label = caption ? caption->Get<Label>() : nullptr;
+        if (!label) throw std::runtime_error(std::string(tool.node) + " has no Caption label");
+        label->SetText(L::GetText(tool.caption));
+    }
+}
+
+void UIEditorLevel::ToolChange(bool value, BlockType type) {
+    if (value) _selectId = static_cast<int32_t>(type);
+}
+
+void UIEditorLevel::CreateMap(LevelRef levelData) {
+    _curLevelData = std::move(levelData);
+    // Counted from 0, while the panel's rows count from 1.
+    LevelName->SetText(std::to_string(_curLevelIndex) + "-" + _curLevelData->LevelName);
+    // A position the level lacks (a level of another size) shows an empty cell.
+    auto cellAt = [this](MapType map, int row, int col) {
+        const CellRef cell = _curLevelData->GetFormationCell(GridIndex(map), row, col);
+        return cell ? *cell : CellData{row, col, static_cast<int32_t>(BlockType::None)};
+    };
+    for (int row = 0; row < Grid; ++row) {
+        for (int col = 0; col < Grid; ++col) {
+            CreateBlock(MapType::Black, row, col, cellAt(MapType::Black, row, col));
+            CreateBlock(MapType::White, row, col, cellAt(MapType::White, row, col));
+        }
+    }
+    ShowEmptyTips();
+    GetEngine().GetTrace().Emit("editor-level",
+                                {{"index", _curLevelIndex}, {"title", LevelName->GetText()}});
+}
+
+void UIEditorLevel::CreateBlock(MapType mapType, int row, int col, const CellData& data) {
+    const bool black = mapType == MapType::Black;
+    std::vector<EditorBlock*>& cells = black ? _blackMap : _whiteMap;
+    const auto index = static_cast<size_t>(row * Grid + col);
+    // Cells are made once, in row-major order, and used again for every later level.
+    if (index >= cells.size()) {
+        Node& node = Managers::Instance()->AssetManager->Instantiate(
+            AssetManager::EditorBlock, black ? *BlackContent : *WhiteContent);
+        node.LocalScale = {1, 1, 1};
+        auto* block = node.Get<EditorBlock>();
+        if (!block) throw std::runtime_error(node.Name() + " has no EditorBlock");
+        cells.push_back(block);
+    }
+    cells[index]->Init(this, mapType, static_cast<BlockType>(data.BlockId), row, col);
+}
+
+UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
+    if (!_curLevelData) return Paint::Unchanged;
+    const auto type = static_cast<BlockType>(_selectId);
+    if (type == block.BlockType) return Paint::Unchanged;
+    if ((type == BlockType::Start || type == BlockType::End) &&
+        !CanSetBlockType(block.MapType, type))
+        return Paint::Refused;
+    const CellRef cell =
+        _curLevelData->GetFormationCell(GridIndex(block.MapType), block.Row, block.Col);
+    if (!cell) return Paint::Unchanged;
+    // A changed own level is not passed until it is won again; one of the other lists counts as
+    // passed.
+    _curLevelData->Runnable = _levelType != LevelType::Self;
+    block.UpdateBlock(type);
+    // The level's own cell: the own-level list holds the change at once.
+    cell->BlockId = _selectId;
+    GetEngine().GetTrace().Emit("paint", {{"map", NameOf(block.MapType)},
+                                          {"row", block.Row},
+                                          {"col", block.Col},
+                                          {"block", NameOf(type)}});
+    return Paint::Painted;
+}
+
+void UIEditorLevel::TellOnlyOne() {
+    Managers::Instance()->UIManager->PopTips->ShowPop(L::GetText(L::Only_One_Type));
+}
+
+void UIEditorLevel::OnBlockClick(EditorBlock* block) {
+    if (block && PaintBlock(*block) == Paint::Refused) TellOnlyOne();
+}
+
+bool UIEditorLevel::CanSetBlockType(MapType mapType, BlockType blockType) const {
+    if (blockType != BlockType::Start && blockType != BlockType::End) return true;
+    if (!_curLevelData) return true;
+    for (int row = 0; row < _curLevelData->Row; ++row)
+        for (int col = 0; col < _curLevelData->Col; ++col) {
+            const CellRef cell = _curLevelData->GetFormationCell(GridIndex(mapType), row, col);
+            if (cell && cell->BlockId == static_cast<int32_t>(blockType)) return false;
+        }
+    return true;
+}
+
+void UIEditorLevel::ClearButtonClick() {
+    if (!_curLevelData) return;
+    for (int row = 0; row < _curLevelData->Row; ++row)
+        for (int col = 0; col < _curLevelData->Col; ++col) {
+            _curLevelData->DeleteMapCell(GridIndex(MapType::Black), row, col);
+            _curLevelData->DeleteMapCell(GridIndex(MapType::White), row, col);
+        }
+    for (size_t i = 0; i < _blackMap.size(); ++i) {
+        _blackMap[i]->UpdateBlock(BlockType::None);
+        _whiteMap[i]->UpdateBlock(BlockType::None);
+    }
+}
+
+bool UIEditorLevel::Handles(PointerKind kind) const {
+    return kind == PointerKind::DragBegin || kind == PointerKind::Drag ||
+           kind == PointerKind::DragEnd;
+}
+
+// A drag that begins on a cell paints that cell too: the press became a drag, not a click.
+void UIEditorLevel::OnPointer(const PointerEvent& event) {
+    if (event.kind == PointerKind::DragEnd) return;  // its place came with the last movement
+    if (event.kind == PointerKind::DragBegin) {
+        _stroke.Begin();
+        _strokeRefused = false;
+        _strokeAt = event.position - event.delta;
+    }
+    for (EditorBlock* block : _stroke.Pass(GetScene(), _strokeAt, event.position)) {
+        // Every cell of a stroke past the map's one Start would tell it again.
+        if (PaintBlock(*block) == Paint::Refused && !_strokeRefused) {
+            _strokeRefused = true;
+            TellOnlyOne();
+        }
+    }
+    _strokeAt = event.position;
+}
+
+// Keys count only while nothing lies over the editor: no dialog, curtain or other screen.
+void UIEditorLevel::OnKey(const std::string& key) {
+    if (!_isShow || Covered()) return;
+    if (key == "Escape") return IsLevelsShown() ? LevelsMaskClick() : BackButton->Click();
+    if (IsLevelsShown()) return;
+    if (const int tool = ToolOfKey(key); tool >= 0)
+        (this->*Tools[static_cast<size_t>(tool)].toggle)->SetIsOn(true);
+}
+
+bool UIEditorLevel::Covered() const {
+    const Node* top = GetScene().HitTest({0, 0});
+    return top && top != &Owner() && !Owner().IsAncestorOf(*top);
+}
+
+}  // namespace lockstep

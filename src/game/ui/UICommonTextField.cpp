@@ -1,0 +1,81 @@
+#include "game/ui/UICommonTextField.h"
+
+#include "game/core/AudioManager.h"
+#include "game/core/Managers.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Label.h"
+
+namespace lockstep {
+
+void UICommonTextField::OnCreate() {
+    UIScreen::OnCreate();
+    Button1 = &PartOf<Button>("Button1");
+    CloseButton = &PartOf<Button>("CloseButton");
+    Button1Text = &PartOf<Label>("Button1Text");
+    Placeholder = &PartOf<Label>("Placeholder");
+    InputTips = &PartOf<Label>("InputTips");
+    InputField = &PartOf<::lockstep::InputField>("InputField");
+    Button1->AddListener([this] { OkClick(); });
+    CloseButton->AddListener([this] { Hide(); });
+    _keyListener =
+        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
+}
+
+void UICommonTextField::OnDestroy() {
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
+}
+
+bool UICommonTextField::IsShown() const {
+    return ScreenGroup->BlocksPointers;
+}
+
+void UICommonTextField::Show(const std::string& placeholder, const std::string& inputTips,
+                             const std::string& buttonText, Callback cb) {
+    Placeholder->SetText(placeholder);
+    Button1Text->SetText(buttonText);
+    InputTips->SetText(inputTips);
+    _action = std::move(cb);
+    SetActive(true);
+    // Typing goes straight into the field, without a click on it first.
+    InputField->Focus();
+    _shownFrame = GetEngine().GetClock().Frame();
+    GetEngine().GetTrace().Emit(
+        "input-dialog",
+        {{"placeholder", placeholder}, {"tips", inputTips}, {"button", buttonText}});
+}
+
+void UICommonTextField::OkClick() {
+    const std::string text = InputField->GetText();
+    if (text.empty()) return;
+    GetEngine().GetTrace().Emit("input-closed", {{"text", text}});
+    // A copy: the callback may show the dialog again and replace _action while it runs.
+    if (const Callback action = _action) action(text);
+    Close();
+}
+
+void UICommonTextField::Hide() {
+    if (IsShown()) GetEngine().GetTrace().Emit("input-closed", {{"text", nullptr}});
+    Close();
+}
+
+void UICommonTextField::Close() {
+    PlayButtonSound();
+    InputField->SetText("");
+    // Typing after the dialog closed must not fill a field nobody sees.
+    if (InputField->IsFocused()) GetEngine().GetInput().SetFocus(nullptr);
+    SetActive(false);
+    _action = nullptr;
+}
+
+void UICommonTextField::OnKey(const std::string& key) {
+    if (!IsShown() || _shownFrame >= GetEngine().GetClock().Frame()) return;
+    if (key == "Return")
+        Button1->Click();
+    else if (key == "Escape")
+        CloseButton->Click();
+}
+
+}  // namespace lockstep

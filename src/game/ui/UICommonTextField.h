@@ -1,0 +1,47 @@
+// The dialog that asks for one line of text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/ui/UIScreen.h"
+#include "platform/scene/Listeners.h"
+
+namespace lockstep {
+
+class Button;
+class InputField;
+class Label;
+
+class UICommonTextField : public UIScreen {
+  public:
+    using Callback = std::function<void(const std::string&)>;
+
+    Button* Button1 = nullptr;
+    Button* CloseButton = nullptr;
+    Label* Button1Text = nullptr;
+    Label* Placeholder = nullptr;
+    Label* InputTips = nullptr;
+    ::lockstep::InputField* InputField = nullptr;  // qualified: the field carries its type's name
+    Callback _action;
+
+    void Show(const std::string& placeholder, const std::string& inputTips,
+              const std::string& buttonText, Callback cb);
+    // An empty entry is refused silently: the dialog stays open.
+    void OkClick();
+    void Hide();
+    bool IsShown() const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+  private:
+    void Close();
+    void OnKey(const std::string& key);
+    ListenerId _keyListener = 0;
+    // As for the confirmation dialog: the key that opened it does not also answer it.
+    int64_t _shownFrame = -1;
+};
+
+}  // namespace lockstep

@@ -1,0 +1,151 @@
+#include "game/ui/UIGame.h"
+
+#include <cmath>
+#include <map>
+
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/MapManager.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIEditorLevel.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UILoading.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/ScreenGroup.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/GridLayout.h"
+#include "platform/widgets/Label.h"
+
+namespace lockstep {
+
+namespace {
+Managers& Registry() {
+    return *Managers::Instance();
+}
+}  // namespace
+
+void UIGame::OnCreate() {
+    UIScreen::OnCreate();
+    ResetButton = &PartOf<Button>("ResetButton");
+    BackButton = &PartOf<Button>("BackButton");
+    CurLevelText = &PartOf<Label>("CurLevelText");
+    BlackMap = &Part("BlackMap");
+    WhiteMap = &Part("WhiteMap");
+    _blackPanel = Owner().FindDescendant("BlackPanel");
+    _whitePanel = Owner().FindDescendant("WhitePanel");
+    _resetListener = ResetButton->AddListener([this] { ResetGame(); });
+    _backListener = BackButton->AddListener([this] { ExitGame(); });
+    _keyListener =
+        GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
+}
+
+void UIGame::OnDestroy() {
+    ResetButton->RemoveListener(_resetListener);
+    BackButton->RemoveListener(_backListener);
+    GetEngine().GetInput().RemoveKeyListener(_keyListener);
+}
+
+namespace {
+// A margin of about half a cell around the board, as the 7 x 7 layout has.
+constexpr float PanelMargin = 36;
+
+void FitPanel(Node* panel, const Node& board) {
+    const auto* grid = board.Get<GridLayout>();
+    if (!panel || !grid) return;
+    int cells = 0;
+    for (const auto& child : board.Children()) cells += child->ActiveSelf();
+    if (cells == 0) return;
+    const int cols = std::max(grid->ColumnCount, 1);
+    const int rows = (cells + cols - 1) / cols;
+    panel->Size = {static_cast<float>(cols) * grid->CellSize.x + PanelMargin,
+                   static_cast<float>(rows) * grid->CellSize.y + PanelMargin};
+}
+}  // namespace
+
+void UIGame::OnLayout() {
+    FitPanel(_blackPanel, *BlackMap);
+    FitPanel(_whitePanel, *WhiteMap);
+}
+
+void UIGame::SetLevelIdText(const std::string& text) {
+    CurLevelText->SetText(text);
+}
+
+bool UIGame::Handles(PointerKind kind) const {
+    return kind == PointerKind::DragBegin || kind == PointerKind::Drag ||
+           kind == PointerKind::DragEnd;
+}
+
+void UIGame::OnPointer(const PointerEvent& event) {
+    if (event.kind == PointerKind::DragBegin) _beginDragPos = event.position;
+    if (event.kind != PointerKind::DragEnd) return;
+    _endDragPos = event.position;
+    const float dx = _endDragPos.x - _beginDragPos.x;
+    const float dy = _endDragPos.y - _beginDragPos.y;
+    // Equal magnitudes count as vertical; no movement at all gives Down.
+    if (std::abs(dx) > std::abs(dy))
+        dx > 0 ? MoveRight() : MoveLeft();
+    else
+        dy > 0 ? MoveUp() : MoveDown();
+}
+
+// Keys count only while this screen is the one that takes pointers: not under a dialog, the
+// curtain or another screen.
+void UIGame::OnKey(const std::string& key) {
+    static const std::map<std::string, void (UIGame::*)()> actions = {
+        {"Up", &UIGame::MoveUp},       {"W", &UIGame::MoveUp},      {"Down", &UIGame::MoveDown},
+        {"S", &UIGame::MoveDown},      {"Left", &UIGame::MoveLeft}, {"A", &UIGame::MoveLeft},
+        {"Right", &UIGame::MoveRight}, {"D", &UIGame::MoveRight},
+    };
+    if (!ScreenGroup->BlocksPointers) return;
+    const Node* top = GetScene().HitTest({0, 0});
+    if (top && top != &Owner() && !Owner().IsAncestorOf(*top)) return;
+    if (const auto it = actions.find(key); it != actions.end()) return (this->*it->second)();
+    if (key == "R") ResetButton->Click();
+    if (key == "Escape") BackButton->Click();
+}
+
+void UIGame::MoveLeft() {
+    Registry().GameManager->HeroMove(MoveDirection::Left);
+}
+void UIGame::MoveRight() {
+    Registry().GameManager->HeroMove(MoveDirection::Right);
+}
+void UIGame::MoveUp() {
+    Registry().GameManager->HeroMove(MoveDirection::Up);
+}
+void UIGame::MoveDown() {
+    Registry().GameManager->HeroMove(MoveDirection::Down);
+}
+
+void UIGame::ResetGame() {
+    PlayButtonSound();
+    Registry().UIManager->Loading->Show([] { Registry().MapManager->ResetGame(); }, 0.2f);
+}
+
+void UIGame::ExitGame() {
+    PlayButtonSound();
+    auto leave = [this] {
+        Registry().UIManager->Loading->Show(
+            [this] {
+                Managers& m = Registry();
+                if (m.GameManager->GameModel == GameModel::Test)
+                    m.UIManager->EditorLevel->Show();
+                else
+                    m.UIManager->Home->Show();
+                m.MapManager->OnExitMap();
+                SetActive(false);
+                m.GameManager->SetGameState(GameState::Ready);
+            },
+            0.4f);
+    };
+    Registry().UIManager->CommonTips->Show(
+        LanguageManager::GetText(LanguageManager::Exit_Level_Ensure),
+        LanguageManager::GetText(LanguageManager::Cancel),
+        LanguageManager::GetText(LanguageManager::Ok), true, nullptr, leave);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,53 @@
+// The game screen: the level label and two buttons above the two boards. Every swipe on it
+// becomes one move of both pieces; arrow keys and W, A, S, D do the same, R restarts and Escape
+// leaves.
+#pragma once
+
+#include "game/ui/UIScreen.h"
+#include "platform/scene/Listeners.h"
+#include "platform/scene/Math.h"
+
+namespace lockstep {
+
+class Button;
+class Label;
+
+class UIGame : public UIScreen {
+  public:
+    Button* ResetButton = nullptr;
+    Button* BackButton = nullptr;
+    Label* CurLevelText = nullptr;
+    // The board containers: grids that place the cells in attach order.
+    Node* BlackMap = nullptr;
+    Node* WhiteMap = nullptr;
+    Vec2 _beginDragPos;
+    Vec2 _endDragPos;
+
+    void Show() { SetActive(true); }
+    void Hide() { SetActive(false); }
+    void SetLevelIdText(const std::string& text);
+
+    void ResetGame();
+    void ExitGame();
+    void MoveLeft();
+    void MoveRight();
+    void MoveUp();
+    void MoveDown();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    // The panels behind the boards follow the size of the level on them.
+    void OnLayout() override;
+    bool Handles(PointerKind kind) const override;
+    void OnPointer(const PointerEvent& event) override;
+
+  private:
+    void OnKey(const std::string& key);
+    Node* _blackPanel = nullptr;
+    Node* _whitePanel = nullptr;
+    ListenerId _resetListener = 0;
+    ListenerId _backListener = 0;
+    ListenerId _keyListener = 0;
+};
+
+}  // namespace lockstep

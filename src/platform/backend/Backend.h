@@ -1,0 +1,46 @@
+// The backend client: users, records of named classes and queries. Every call completes on a
+// later frame, as a network call would, and fails with a BackendError.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend/BackendError.h"
+#include "platform/backend/CloudObject.h"
+#include "platform/base/Task.h"
+
+namespace lockstep {
+
+// Records of one class whose keys equal the given values, in ascending order of a key.
+struct CloudQuery {
+    std::string ClassName;
+    std::vector<std::pair<std::string, nlohmann::json>> EqualTo;
+    std::string AscendingBy;  // empty: the store's own order
+    int Skip = 0;
+    int Limit = 100;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // The settings come from the installation; a backend may ignore what it does not need.
+    virtual void Initialize(const std::string& appId, const std::string& appKey,
+                            const std::string& server) = 0;
+
+    // A new account, signed in. Fails with UsernameTaken.
+    virtual Task<CloudObject> SignUp(std::string userName, std::string password) = 0;
+    // Fails with NoSuchUser for an unknown name or a wrong password.
+    virtual Task<CloudObject> LogIn(std::string userName, std::string password) = 0;
+    // The user the session token belongs to. Fails with NoSuchUser.
+    virtual Task<CloudObject> Become(std::string sessionToken) = 0;
+
+    // Creates or updates the record; unsaved records its keys refer to are saved first.
+    virtual Task<void> Save(CloudObject object) = 0;
+    // Reads the record's keys; references under the included keys come with their data.
+    virtual Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) = 0;
+    virtual Task<std::vector<CloudObject>> Find(CloudQuery query) = 0;
+};
+
+}  // namespace lockstep

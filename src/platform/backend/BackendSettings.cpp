@@ -1,0 +1,54 @@
+#include "platform/backend/BackendSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "platform/device/AtomicFile.h"
+
+namespace lockstep {
+
+namespace {
+
+constexpr std::array Keys = {"AppId", "AppKey", "Server"};
+
+BackendSettings Parse(const std::filesystem::path& file, const std::string& text) {
+    const auto refuse = [&](const std::string& why) -> BackendSettingsError {
+        return BackendSettingsError("the backend settings " + file.string() + " " + why);
+    };
+    // No parser message: it would quote the file's text, which holds the key.
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) throw refuse("are not valid JSON");
+    if (!json.is_object()) throw refuse("are not a JSON object");
+    for (const auto& [key, value] : json.items())
+        if (std::find(Keys.begin(), Keys.end(), key) == Keys.end())
+            throw refuse("have an unknown key \"" + key + "\"");
+    for (const char* key : Keys) {
+        const auto found = json.find(key);
+        if (found == json.end()) throw refuse(std::string("lack the key \"") + key + "\"");
+        if (!found->is_string()) throw refuse(std::string("\"") + key + "\" is not a string");
+    }
+    BackendSettings settings{json["AppId"], json["AppKey"], json["Server"]};
+    if (settings.AppId.empty()) throw refuse("have an empty \"AppId\"");
+    if (settings.Server.empty()) throw refuse("have an empty \"Server\"");
+    return settings;
+}
+
+}  // namespace
+
+std::optional<BackendSettings> LoadBackendSettings(
+    const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        const auto file = folder / BackendSettingsFile;
+        std::optional<std::string> text;
+        try {
+            text = ReadWholeFile(file);
+        } catch (const std::exception&) {
+            throw BackendSettingsError("the backend settings " + file.string() + " cannot be read");
+        }
+        if (text) return Parse(file, *text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lockstep

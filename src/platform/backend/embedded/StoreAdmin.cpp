@@ -1,0 +1,123 @@
+#include "platform/backend/embedded/StoreAdmin.h"
+
+#include <optional>
+
+#include "platform/backend/embedded/Sqlite.h"
+#include "platform/backend/embedded/StoreSchema.h"
+
+namespace lockstep {
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<json> LevelData(sqlite::Database& db, const std::string& id) {
+    auto statement = db.Prepare("SELECT data FROM records WHERE class = ? AND id = ?");
+    statement.Bind(1, store::LevelClass).Bind(2, id);
+    if (!statement.Step()) return std::nullopt;
+    return json::parse(statement.Text(0));
+}
+
+}  // namespace
+
+StoreAdmin::StoreAdmin(const std::filesystem::path& databaseFile)
+    : _db(store::Open(databaseFile)) {}
+
+StoreAdmin::~StoreAdmin() = default;
+
+std::vector<StoredLevel> StoreAdmin::Levels(bool checked) {
+    // json_type names a JSON true 'true'; IS NOT also takes a level without the key.
+    auto statement = _db->Prepare(
+        checked ? "SELECT id, data, created FROM records WHERE class = ? "
+                  "AND json_type(data, '$.public') = 'true' "
+                  "AND json_type(data, '$.checked') = 'true' ORDER BY created, seq"
+                : "SELECT id, data, created FROM records WHERE class = ? "
+                  "AND json_type(data, '$.public') = 'true' "
+                  "AND json_type(data, '$.checked') IS NOT 'true' ORDER BY created, seq");
+    statement.Bind(1, store::LevelClass);
+    std::vector<StoredLevel> levels;
+    while (statement.Step())
+        levels.push_back({statement.Text(0), json::parse(statement.Text(1)), statement.Text(2)});
+    return levels;
+}
+
+std::vector<StoredLevel> StoreAdmin::Catalogue() {
+    return Levels(true);
+}
+
+std::vector<StoredLevel> StoreAdmin::Pending() {
+    return Levels(false);
+}
+
+void StoreAdmin::Approve(const std::vector<std::string>& ids) {
+    Change(ids, true);
+}
+
+void StoreAdmin::Reject(const std::vector<std::string>& ids) {
+    Change(ids, false);
+}
+
+void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
+    sqlite::Transaction transaction(*_db);
+    std::string refused;
+    std::vector<std::pair<std::string, json>> changed;
+    for (const auto& id : ids) {
+        auto data = LevelData(*_db, id);
+        std::string problem;
+        if (!data)
+            problem = "no level has the id " + id;
+        else if (approve && !IsPendingLevel(*data))
+            problem = "level " + id + " is not pending";
+        if (!problem.empty()) {
+            refused += (refused.empty() ? "" : "; ") + problem;
+            continue;
+        }
+        (*data)[approve ? "checked" : "public"] = approve;
+        changed.emplace_back(id, std::move(*data));
+    }
+    if (!refused.empty()) throw StoreRefusal(refused + "; nothing was changed");
+    const std::string now = store::Now();
+    for (const auto& [id, data] : changed) {
+        _db->Prepare("UPDATE records SET data = ?, updated = ? WHERE class = ? AND id = ?")
+            .Bind(1, data.dump())
+            .Bind(2, now)
+            .Bind(3, store::LevelClass)
+            .Bind(4, id)
+            .Run();
+    }
+    transaction.Commit();
+}
+
+std::vector<StoredLevel> StoreAdmin::Import(const json& levels, bool approve) {
+    std::vector<StoredLevel> added;
+    const std::string now = store::Now();
+    for (auto& data : LevelsToImport(levels, approve))
+        added.push_back({store::NewObjectId(), std::move(data), now});
+    sqlite::Transaction transaction(*_db);
+    for (const auto& level : added)
+        store::InsertRecord(*_db, store::LevelClass, level.ObjectId, level.Data.dump(), now);
+    transaction.Commit();
+    return added;
+}
+
+nlohmann::ordered_json StoreAdmin::Export() {
+    return CatalogueFile(Catalogue());
+}
+
+void StoreAdmin::InitEmpty() {
+    sqlite::Transaction transaction(*_db);
+    auto marked = _db->Prepare("SELECT 1 FROM meta WHERE key = ?");
+    marked.Bind(1, "seed");
+    if (marked.Step()) throw StoreRefusal("the store is initialised already");
+    auto level = _db->Prepare("SELECT 1 FROM records WHERE class = ? LIMIT 1");
+    level.Bind(1, store::LevelClass);
+    if (level.Step()) throw StoreRefusal("the store holds levels already");
+    store::MarkTakesNoShippedLevels(*_db);
+    transaction.Commit();
+}
+
+bool StoreAdmin::TakesNoShippedLevels() {
+    return store::TakesNoShippedLevels(*_db);
+}
+
+}  // namespace lockstep

@@ -1,0 +1,36 @@
+// The store file as both of its users see it, the game's backend and the operator's tool: its
+// tables, how a connection to it is set up, and how a new record is named, stamped and placed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend/embedded/Sqlite.h"
+
+namespace lockstep::store {
+
+inline constexpr const char* LevelClass = "LevelData";
+
+// Opens the file, creating it and any missing table. Throws std::runtime_error when it cannot.
+std::unique_ptr<sqlite::Database> Open(const std::filesystem::path& file);
+
+// ISO 8601 in UTC with milliseconds, which also sorts as text in time order.
+std::string Now();
+std::string NewObjectId();
+
+// Appends a record after every other one, so records made at the same millisecond keep the
+// order they were made in.
+void InsertRecord(sqlite::Database& db, const std::string& className, const std::string& id,
+                  const std::string& data, const std::string& now);
+
+// The store's own notes about itself, by key; none for a key never set.
+std::optional<std::string> Meta(sqlite::Database& db, const std::string& key);
+void SetMeta(sqlite::Database& db, const std::string& key, const std::string& value);
+
+// A store made to hold only the levels brought in by hand never takes the shipped catalogue.
+bool TakesNoShippedLevels(sqlite::Database& db);
+void MarkTakesNoShippedLevels(sqlite::Database& db);
+
+}  // namespace lockstep::store

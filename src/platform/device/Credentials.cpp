@@ -1,0 +1,77 @@
+#include "platform/device/Credentials.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/base/ErrorLog.h"
+#include "platform/device/AtomicFile.h"
+
+namespace lockstep {
+
+namespace {
+constexpr mode_t Private = 0600;
+}  // namespace
+
+Credentials::Credentials(const std::filesystem::path& dataDir, ErrorLog& log)
+    : _path(dataDir / "credentials.json"), _log(log) {
+    MakePrivate();
+    Load();
+}
+
+void Credentials::MakePrivate() {
+    struct stat status {};
+    if (::stat(_path.c_str(), &status) != 0 || (status.st_mode & 077) == 0) return;
+    if (::chmod(_path.c_str(), Private) == 0)
+        _log.Report(_path.filename().string() + " was open to other users; it is now private");
+    else
+        _log.Report("cannot make " + _path.string() +
+                    " private: " + std::generic_category().message(errno));
+}
+
+void Credentials::Load() {
+    // Neither the parser's message nor the file's text is reported: both may quote a secret.
+    const char* problem = "is not an object of strings";
+    try {
+        const auto text = ReadWholeFile(_path);
+        if (!text) return;
+        const auto root = nlohmann::json::parse(*text, nullptr, false);
+        if (root.is_object() &&
+            std::all_of(root.begin(), root.end(), [](const auto& v) { return v.is_string(); })) {
+            _values = root.get<std::map<std::string, std::string>>();
+            return;
+        }
+    } catch (const std::system_error&) {
+        problem = "cannot be read";
+    }
+    std::filesystem::path bad = _path;
+    bad += ".bad";
+    std::error_code error;
+    std::filesystem::rename(_path, bad, error);
+    _log.Report(
+        _path.filename().string() + " " + problem + "; " +
+        (error ? "it could not be kept aside" : "kept aside as " + bad.filename().string()) +
+        " and starting empty");
+}
+
+std::string Credentials::Get(const std::string& name) const {
+    const auto it = _values.find(name);
+    return it == _values.end() ? std::string{} : it->second;
+}
+
+void Credentials::Set(const std::string& name, const std::string& value) {
+    _values[name] = value;
+    try {
+        WriteFileAtomically(_path, nlohmann::json(_values).dump(2) + "\n", Private);
+    } catch (const std::system_error& e) {
+        // The error names the file and the reason only.
+        _log.Report(e.what());
+    } catch (const nlohmann::json::exception&) {
+        _log.Report("cannot save " + _path.filename().string() + ": a value is not UTF-8 text");
+    }
+}
+
+}  // namespace lockstep

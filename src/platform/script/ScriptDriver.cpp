@@ -1,0 +1,227 @@
+#include "platform/script/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/RecyclingList.h"
+#include "platform/widgets/Slider.h"
+
+namespace lockstep {
+
+namespace {
+constexpr float SwipeLength = 200;
+constexpr int DragFrames = 6;
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Up to `max` fields separated by blanks; the last takes the rest of the line.
+std::vector<std::string> Split(std::string_view text, size_t max) {
+    std::vector<std::string> fields;
+    while (!text.empty() && fields.size() < max) {
+        const auto start = text.find_first_not_of(" \t");
+        if (start == std::string_view::npos) break;
+        text.remove_prefix(start);
+        if (fields.size() + 1 == max) {
+            fields.push_back(Trim(text));
+            break;
+        }
+        const auto end = text.find_first_of(" \t");
+        fields.emplace_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    }
+    return fields;
+}
+}  // namespace
+
+const std::vector<ScriptDriver::Command> ScriptDriver::Commands = {
+    {"wait", "wait SECONDS", 1, 1, &ScriptDriver::Wait},
+    {"frames", "frames COUNT", 1, 1, &ScriptDriver::FramesCommand},
+    {"swipe", "swipe up|down|left|right", 1, 1, &ScriptDriver::Swipe},
+    {"drag", "drag X1 Y1 X2 Y2", 4, 4, &ScriptDriver::DragCommand},
+    {"click", "click PATH", 1, 1, &ScriptDriver::Click},
+    {"click-row", "click-row LIST INDEX PATH", 3, 3, &ScriptDriver::ClickRow},
+    {"slide", "slide PATH VALUE", 2, 2, &ScriptDriver::Slide},
+    {"key", "key NAME", 1, 1, &ScriptDriver::Key},
+    {"type", "type TEXT", 1, 1, &ScriptDriver::Type},
+    {"screenshot", "screenshot FILE", 1, 1, &ScriptDriver::ScreenshotCommand},
+    {"quit", "quit", 0, 0, &ScriptDriver::Quit},
+};
+
+ScriptDriver::ScriptDriver(Engine& engine, std::istream& script, RunFrame runFrame)
+    : _engine(engine), _script(script), _runFrame(std::move(runFrame)) {}
+
+bool ScriptDriver::Run() {
+    std::string line;
+    while (!_quit && std::getline(_script, line)) {
+        ++_line;
+        const std::string text = Trim(line);
+        if (text.empty() || text[0] == '#') continue;
+        const auto space = text.find_first_of(" \t");
+        const std::string name = text.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : text.substr(space);
+        const Command* command = nullptr;
+        for (const auto& c : Commands)
+            if (name == c.name) command = &c;
+        if (!command) Fail("unknown command \"" + name + "\"");
+        const Args args = Split(rest, std::max<size_t>(command->maxArgs, 1));
+        if (args.size() < command->minArgs || args.size() > command->maxArgs)
+            Fail(std::string("usage: ") + command->usage);
+        if (!(this->*command->run)(args)) return false;
+    }
+    return true;
+}
+
+void ScriptDriver::Fail(const std::string& message) const {
+    throw ScriptError("script line " + std::to_string(_line) + ": " + message);
+}
+
+double ScriptDriver::Number(const std::string& text, const char* what) const {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        Fail(std::string(what) + " must be a number, not \"" + text + "\"");
+    return value;
+}
+
+bool ScriptDriver::Frames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (!_runFrame()) return false;
+    return true;
+}
+
+bool ScriptDriver::Wait(const Args& args) {
+    const double seconds = Number(args[0], "the time");
+    if (seconds < 0) Fail("the time must not be negative");
+    const Clock& clock = _engine.GetClock();
+    const double until = clock.Time() + seconds;
+    while (clock.Time() + Clock::Epsilon < until)
+        if (!_runFrame()) return false;
+    return true;
+}
+
+bool ScriptDriver::FramesCommand(const Args& args) {
+    const double count = Number(args[0], "the frame count");
+    if (count < 0 || count != std::floor(count)) Fail("the frame count must be a whole number");
+    return Frames(static_cast<int>(count));
+}
+
+bool ScriptDriver::Swipe(const Args& args) {
+    static const std::pair<const char*, Vec2> directions[] = {
+        {"up", {0, SwipeLength}},
+        {"down", {0, -SwipeLength}},
+        {"left", {-SwipeLength, 0}},
+        {"right", {SwipeLength, 0}},
+    };
+    for (const auto& [name, offset] : directions)
+        if (args[0] == name) return Drag({0, 0}, offset);
+    Fail("swipe needs up, down, left or right, not \"" + args[0] + "\"");
+}
+
+bool ScriptDriver::DragCommand(const Args& args) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) v[i] = static_cast<float>(Number(args[i], "a coordinate"));
+    return Drag({v[0], v[1]}, {v[2], v[3]});
+}
+
+// Press in the first frame, moves in the next ones, the last move and the release in the sixth.
+bool ScriptDriver::Drag(Vec2 from, Vec2 to) {
+    Input& input = _engine.GetInput();
+    input.PointerDown(from);
+    if (!_runFrame()) return false;
+    for (int i = 1; i < DragFrames; ++i) {
+        const float share = static_cast<float>(i) / static_cast<float>(DragFrames - 1);
+        input.PointerMove(from + (to - from) * share);
+        if (i == DragFrames - 1) input.PointerUp(to);
+        if (!_runFrame()) return false;
+    }
+    return true;
+}
+
+Node& ScriptDriver::Resolve(const std::string& path) const {
+    Node* node = _engine.GetScene().Find(path);
+    if (!node) Fail("no node at " + path);
+    return *node;
+}
+
+bool ScriptDriver::Click(const Args& args) {
+    return ClickNode(Resolve(args[0]), args[0]);
+}
+
+bool ScriptDriver::ClickNode(Node& node, const std::string& path) {
+    Scene& scene = _engine.GetScene();
+    if (!scene.ReachableByPointers(node) || scene.GroupAlpha(node) <= 0) Fail(path + " is hidden");
+    const Rect rect = node.WorldRect();
+    const Node* hit = scene.HitTest(rect.center);
+    const bool reaches =
+        hit && (hit == &node || node.IsAncestorOf(*hit) || hit->IsAncestorOf(node));
+    if (!reaches) Fail(path + " is covered by " + (hit ? hit->Path() : std::string("nothing")));
+    Input& input = _engine.GetInput();
+    input.PointerDown(rect.center);
+    if (!_runFrame()) return false;
+    input.PointerUp(rect.center);
+    return _runFrame();
+}
+
+bool ScriptDriver::ClickRow(const Args& args) {
+    Node& listNode = Resolve(args[0]);
+    auto* list = listNode.GetInParents<RecyclingList>();
+    if (!list) Fail(args[0] + " is not a list");
+    const double index = Number(args[1], "the row index");
+    if (index < 0 || index != std::floor(index) || index >= list->Count())
+        Fail("the list at " + args[0] + " has no row " + args[1]);
+    const int row = static_cast<int>(index);
+    list->ScrollTo(row);
+    if (!_runFrame()) return false;
+    Node* rowNode = list->RowAt(row);
+    if (!rowNode) Fail("row " + args[1] + " of " + args[0] + " could not be shown");
+    Node* target = rowNode->Find(args[2]);
+    if (!target) Fail("row " + args[1] + " of " + args[0] + " has no " + args[2]);
+    return ClickNode(*target, args[0] + " row " + args[1] + " " + args[2]);
+}
+
+bool ScriptDriver::Slide(const Args& args) {
+    Node& node = Resolve(args[0]);
+    auto* slider = node.Get<Slider>();
+    if (!slider) Fail(args[0] + " is not a slider");
+    if (!_engine.GetScene().ReachableByPointers(node) || !slider->Interactable)
+        Fail(args[0] + " is hidden or not interactable");
+    const double value = Number(args[1], "the value");
+    slider->SetValue(static_cast<float>(value));
+    return _runFrame();
+}
+
+bool ScriptDriver::Key(const Args& args) {
+    _engine.GetInput().Key(args[0]);
+    return _runFrame();
+}
+
+bool ScriptDriver::Type(const Args& args) {
+    if (!_engine.GetInput().Focused()) Fail("no text input has the focus");
+    _engine.GetInput().Text(args.empty() ? std::string{} : args[0]);
+    return _runFrame();
+}
+
+bool ScriptDriver::ScreenshotCommand(const Args& args) {
+    if (!TakeScreenshot) Fail("this build cannot draw screenshots");
+    try {
+        TakeScreenshot(args[0]);
+    } catch (const std::exception& e) {
+        Fail(std::string("screenshot failed: ") + e.what());
+    }
+    return true;
+}
+
+bool ScriptDriver::Quit(const Args&) {
+    _quit = true;
+    return true;
+}
+
+}  // namespace lockstep

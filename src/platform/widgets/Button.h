@@ -1,0 +1,34 @@
+// A button: click listeners run in the order added and can be removed; a button that is not
+// interactable (itself or through an enclosing screen group) ignores clicks.
+#pragma once
+
+#include <functional>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Listeners.h"
+
+namespace lockstep {
+
+class Button : public Component {
+  public:
+    ListenerId AddListener(std::function<void()> listener) {
+        return _onClick.Add(std::move(listener));
+    }
+    void RemoveListener(ListenerId id) { _onClick.Remove(id); }
+    void RemoveAllListeners() { _onClick.Clear(); }
+
+    bool Interactable = true;
+    // Interactable here and in every enclosing screen group.
+    bool IsInteractable() const;
+    // Runs the listeners as a player's click would (nothing when not interactable).
+    void Click();
+
+    bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
+    void OnPointer(const PointerEvent& event) override;
+    bool IsHitTarget() const override { return true; }
+
+  private:
+    Listeners<> _onClick;
+};
+
+}  // namespace lockstep
