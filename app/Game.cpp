@@ -25,10 +25,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/layout/Layout.h"
 #include "platform/script/ScriptDriver.h"
-#include "platform/sdl/MixerAudio.h"
-#include "platform/sdl/Screenshot.h"
-#include "platform/sdl/Window.h"
-#include "platform/sdl/WindowLoop.h"
+#include "platform/sdl/HeadlessFrontend.h"
+#include "platform/sdl/WindowFrontend.h"
 
 namespace lockstep {
 
@@ -178,18 +176,18 @@ ExitStatus RunGame(const Options& options) {
     engine.Device = &device;
     PlayerData::Attach(engine, device, client);
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<WindowLoop> loop;
-    std::unique_ptr<MixerAudio> speakers;
-    if (!options.Headless) {
-        window = std::make_unique<Window>(engine, WindowOptions{sprites, dataDir});
-        speakers = std::make_unique<MixerAudio>(SoundFiles(assets, layout), engine.Errors());
-        engine.Audio().SetDevice(speakers.get());
+    // The one place that asks whether the run is headless.
+    std::unique_ptr<Frontend> frontend;
+    if (options.Headless) {
+        frontend = std::make_unique<HeadlessFrontend>(engine, sprites, StopRequested);
+    } else {
         // A script's waits count game time, so it gets steady frames; a player's game sleeps
         // whenever nothing moves.
-        loop = std::make_unique<WindowLoop>(
-            engine, *window, script ? WindowLoop::Pace::Steady : WindowLoop::Pace::SleepWhenIdle);
+        frontend = std::make_unique<WindowFrontend>(
+            engine, WindowOptions{sprites, dataDir}, SoundFiles(assets, layout),
+            script ? WindowLoop::Pace::Steady : WindowLoop::Pace::SleepWhenIdle);
     }
+    engine.Audio().SetDevice(&frontend->Speakers());
     // The engine outlives the device services and the speakers; it must not reach them after.
     struct Detach {
         Engine& engine;
@@ -203,33 +201,15 @@ ExitStatus RunGame(const Options& options) {
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    bool first = true;
-    auto runFrame = [&] {
-        if (loop) return loop->RunFrame() && !StopRequested;
-        // Headless frames take no time, so a frame waits for the answers in flight: a script sees
-        // every backend call complete on the next frame, as on the embedded store, however slow
-        // the network. Requests time out, so the wait ends.
-        while (engine.Tasks().Outside() > 0 && !engine.Tasks().HasPosted() && !StopRequested)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        engine.Frame(first ? 0.0 : Clock::FixedStep);
-        first = false;
-        return !StopRequested;
-    };
+    auto runFrame = [&] { return frontend->RunFrame() && !StopRequested; };
     runFrame();  // the launch frame, at game time 0
     if (script) {
         ScriptDriver driver(engine, *script, runFrame);
-        driver.TakeScreenshot = [&](const std::string& file) {
-            if (window)
-                window->SaveScreenshot(engine.GetScene(), file);
-            else
-                SaveScreenshot(engine.GetScene(), sprites, file, engine.Errors());
-        };
+        driver.TakeScreenshot = [&](const std::string& file) { frontend->SaveScreenshot(file); };
         driver.Run();
     } else {
-        // Nothing drives the game: keep it going in real time until it is asked to stop. A
-        // window paces its own frames.
-        while (runFrame())
-            if (!loop) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        // Nothing drives the game: keep it going in real time until it is asked to stop.
+        while (runFrame()) frontend->Rest();
     }
     SaveOwnLevelsBeforeLeaving(engine);
     engine.GetTrace().Emit("quit");

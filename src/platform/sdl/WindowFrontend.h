@@ -1,0 +1,35 @@
+// A windowed run: the window, its real-time frames and the speakers.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Frontend.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Window.h"
+#include "platform/sdl/WindowLoop.h"
+
+namespace lockstep {
+
+class WindowFrontend : public Frontend {
+  public:
+    // Throws std::runtime_error when no window can be opened.
+    WindowFrontend(Engine& engine, WindowOptions window,
+                   std::map<std::string, std::filesystem::path> sounds, WindowLoop::Pace pace);
+
+    bool RunFrame() override { return _loop.RunFrame(); }
+    // The window paces its own frames.
+    void Rest() override {}
+    void SaveScreenshot(const std::string& file) override;
+    AudioOutput& Speakers() override { return _speakers; }
+
+  private:
+    Engine& _engine;
+    Window _window;
+    MixerAudio _speakers;
+    WindowLoop _loop;
+};
+
+}  // namespace lockstep
