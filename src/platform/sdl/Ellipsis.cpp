@@ -1,8 +1,8 @@
-#include "platform/sdl/Ellipsis.h"
+#include "Ellipsis.h"
 
 #include <vector>
 
-#include "platform/sdl/Utf8.h"
+#include "Utf8.h"
 
 namespace lockstep {
 

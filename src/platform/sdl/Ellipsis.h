@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/LineBreak.h"
+#include "LineBreak.h"
 
 namespace lockstep {
 

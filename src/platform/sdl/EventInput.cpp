@@ -1,4 +1,4 @@
-#include "platform/sdl/EventInput.h"
+#include "EventInput.h"
 
 #include "platform/scene/Input.h"
 

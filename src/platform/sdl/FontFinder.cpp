@@ -1,10 +1,10 @@
-#include "platform/sdl/FontFinder.h"
+#include "FontFinder.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
 
-#include "platform/sdl/Utf8.h"
+#include "Utf8.h"
 
 namespace lockstep {
 

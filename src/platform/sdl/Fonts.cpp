@@ -1,4 +1,4 @@
-#include "platform/sdl/Fonts.h"
+#include "Fonts.h"
 
 #include <algorithm>
 

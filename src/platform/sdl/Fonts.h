@@ -9,8 +9,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/sdl/FontFinder.h"
-#include "platform/sdl/SdlHandles.h"
+#include "FontFinder.h"
+#include "SdlHandles.h"
 
 namespace lockstep {
 

@@ -1,6 +1,6 @@
-#include "platform/sdl/LineBreak.h"
+#include "LineBreak.h"
 
-#include "platform/sdl/Utf8.h"
+#include "Utf8.h"
 
 namespace lockstep {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Renderer.h"
+#include "Renderer.h"
 
 #include <algorithm>
 #include <cmath>

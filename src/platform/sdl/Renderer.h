@@ -3,9 +3,9 @@
 // tree, clipping nodes confining their children.
 #pragma once
 
+#include "SpriteCache.h"
+#include "TextCache.h"
 #include "platform/sdl/Letterbox.h"
-#include "platform/sdl/SpriteCache.h"
-#include "platform/sdl/TextCache.h"
 
 namespace lockstep {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/sdl/Renderer.h"
+#include "Renderer.h"
 
 namespace lockstep {
 

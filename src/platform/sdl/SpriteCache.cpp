@@ -1,12 +1,12 @@
-#include "platform/sdl/SpriteCache.h"
+#include "SpriteCache.h"
 
 #include <SDL_image.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "SvgSize.h"
 #include "platform/base/ErrorLog.h"
-#include "platform/sdl/SvgSize.h"
 
 namespace lockstep {
 

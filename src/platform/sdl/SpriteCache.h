@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/SdlHandles.h"
+#include "SdlHandles.h"
 #include "platform/sdl/SpriteAssets.h"
 
 namespace lockstep {

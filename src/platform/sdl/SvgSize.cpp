@@ -1,4 +1,4 @@
-#include "platform/sdl/SvgSize.h"
+#include "SvgSize.h"
 
 #include <cctype>
 #include <charconv>

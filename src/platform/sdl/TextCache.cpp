@@ -1,11 +1,11 @@
-#include "platform/sdl/TextCache.h"
+#include "TextCache.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "Ellipsis.h"
+#include "LineBreak.h"
 #include "platform/base/ErrorLog.h"
-#include "platform/sdl/Ellipsis.h"
-#include "platform/sdl/LineBreak.h"
 
 namespace lockstep {
 

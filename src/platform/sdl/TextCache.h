@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "platform/sdl/Fonts.h"
-#include "platform/sdl/SdlHandles.h"
+#include "Fonts.h"
+#include "SdlHandles.h"
 #include "platform/widgets/Label.h"
 
 namespace lockstep {

@@ -1,4 +1,4 @@
-#include "platform/sdl/Utf8.h"
+#include "Utf8.h"
 
 namespace lockstep {
 

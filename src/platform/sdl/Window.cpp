@@ -4,12 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "EventInput.h"
+#include "Renderer.h"
+#include "WindowState.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TextInput.h"
-#include "platform/sdl/EventInput.h"
-#include "platform/sdl/Renderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/WindowState.h"
 
 namespace lockstep {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/WindowState.h"
+#include "WindowState.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

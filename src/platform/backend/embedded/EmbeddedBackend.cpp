@@ -4,9 +4,9 @@
 #include <optional>
 #include <variant>
 
-#include "platform/backend/embedded/PasswordHash.h"
-#include "platform/backend/embedded/Sqlite.h"
-#include "platform/backend/embedded/StoreSchema.h"
+#include "PasswordHash.h"
+#include "Sqlite.h"
+#include "StoreSchema.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DeviceId.h"
 

@@ -1,4 +1,4 @@
-#include "platform/backend/embedded/PasswordHash.h"
+#include "PasswordHash.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "platform/backend/embedded/Sqlite.h"
+#include "Sqlite.h"
 
 #include <stdexcept>
 

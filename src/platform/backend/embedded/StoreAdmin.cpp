@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/backend/embedded/Sqlite.h"
-#include "platform/backend/embedded/StoreSchema.h"
+#include "Sqlite.h"
+#include "StoreSchema.h"
 
 namespace lockstep {
 

@@ -1,10 +1,10 @@
-#include "platform/backend/embedded/StoreSchema.h"
+#include "StoreSchema.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
-#include "platform/backend/embedded/PasswordHash.h"
+#include "PasswordHash.h"
 
 namespace lockstep::store {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/embedded/Sqlite.h"
+#include "Sqlite.h"
 
 namespace lockstep::store {
 

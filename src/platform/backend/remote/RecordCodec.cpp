@@ -1,4 +1,4 @@
-#include "platform/backend/remote/RecordCodec.h"
+#include "RecordCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "RecordCodec.h"
+#include "ServerErrors.h"
 #include "platform/backend/BackendError.h"
-#include "platform/backend/remote/RecordCodec.h"
-#include "platform/backend/remote/ServerErrors.h"
 
 namespace lockstep {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/backend/remote/RecordCodec.h"
-#include "platform/backend/remote/ServerErrors.h"
+#include "RecordCodec.h"
+#include "ServerErrors.h"
 
 namespace lockstep {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/remote/ServerErrors.h"
+#include "ServerErrors.h"
 
 #include <curl/curl.h>
 
