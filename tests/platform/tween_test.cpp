@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/Fade.h"
 #include "platform/widgets/Image.h"

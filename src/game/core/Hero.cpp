@@ -7,6 +7,7 @@
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/Fade.h"
 #include "platform/widgets/Image.h"

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/tween/Ease.h"
 
@@ -65,21 +64,5 @@ class Tween : public std::enable_shared_from_this<Tween> {
 };
 
 using TweenRef = std::shared_ptr<Tween>;
-
-// Tweens appended run one after another, each starting from the value it finds when its turn
-// comes; the sequence completes once, after the last.
-class Sequence : public Tween {
-  public:
-    Sequence() : Tween(0) {}
-    Sequence& Append(TweenRef tween);
-
-  protected:
-    void Begin() override;
-    void Apply(double t) override;
-
-  private:
-    std::vector<TweenRef> _items;
-    double _applied = 0;  // sequence time applied so far
-};
 
 }  // namespace lockstep
