@@ -32,6 +32,7 @@ using testing::StartsWith;
 // name their parent, which only a search of the whole screen finds.
 const char* const kDocument = R"({
   "canvas": [750, 1334],
+  "palette": {"Ink": [0.1, 0.2, 0.3, 1], "Clear": [1, 1, 1, 0]},
   "sprites": {"logo": "sprites/logo.svg"},
   "sounds": {"click": "sounds/click.wav"},
   "music": "music/theme.ogg",
@@ -51,7 +52,7 @@ const char* const kDocument = R"({
         "widgets": [{"kind": "slider", "min": 2, "max": 10, "value": 4, "fill": "Fill",
                      "handle": "Knob", "interactable": false}],
         "children": [{"name": "Track", "children": [{"name": "Fill"}]}, {"name": "Knob"}]},
-       {"name": "Caption", "widgets": [{"kind": "label", "ellipsis": true}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "ellipsis": true, "color": "Ink"}]},
        {"name": "Tabs", "widgets": [{"kind": "toggleGroup", "allowSwitchOff": true}],
         "children": [
           {"name": "A", "widgets": [{"kind": "toggle", "group": "Tabs", "graphic": "MarkA"}],
@@ -74,6 +75,7 @@ const char* const kDocument = R"({
   ],
   "templates": [
     {"name": "Row", "size": [700, 80],
+     "widgets": [{"kind": "image", "color": "Clear"}],
      "children": [{"name": "Caption", "widgets": [{"kind": "label", "text": "Level"}]}]}
   ]
 })";
@@ -115,6 +117,7 @@ TEST(Layout, BuildsScreensInFileOrderWithTheirTransforms) {
     EXPECT_EQ(home.Find("Title")->LocalPosition, (Vec3{0, 100, 5}));
 
     EXPECT_EQ(layout.Canvas(), (Vec2{750, 1334}));
+    EXPECT_EQ(layout.Palette().at("Ink"), (Color{0.1f, 0.2f, 0.3f, 1}));
     EXPECT_EQ(layout.Sprites().at("logo"), "sprites/logo.svg");
     EXPECT_EQ(layout.Sounds().at("click"), "sounds/click.wav");
     EXPECT_EQ(layout.Music(), "music/theme.ogg");
@@ -149,7 +152,9 @@ TEST(Layout, SetsWidgetValuesInOrderAndResolvesReferences) {
     EXPECT_TRUE(title->Wrap);
     EXPECT_FALSE(title->Ellipsis);
     EXPECT_TRUE(title->Bold);
-    EXPECT_TRUE(home.Find("Caption")->Get<Label>()->Ellipsis);
+    const auto* caption = home.Find("Caption")->Get<Label>();
+    EXPECT_TRUE(caption->Ellipsis);
+    EXPECT_EQ(caption->Tint, (Color{0.1f, 0.2f, 0.3f, 1}));
 
     const auto* slider = home.Find("Volume")->Get<Slider>();
     EXPECT_EQ(slider->MinValue, 2);
@@ -205,6 +210,7 @@ TEST(Layout, TemplatesInstantiateAsNewFromTemplateSubtrees) {
     const Node* caption = first->Find("Caption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Get<Label>()->GetText(), "Level");
+    EXPECT_EQ(first->Get<Image>()->Tint, (Color{1, 1, 1, 0}));
     EXPECT_TRUE(first->FromTemplate);
     EXPECT_TRUE(caption->FromTemplate);
     EXPECT_THROW(layout.Instantiate("Nope"), LayoutError);
@@ -265,7 +271,8 @@ std::string ErrorOf(const json& doc) {
 }
 
 TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
-    const json good = json::parse(R"({"canvas": [750, 1334], "sprites": {"logo": "logo.svg"},
+    const json good = json::parse(R"({"canvas": [750, 1334], "palette": {"Ink": [0, 0, 0, 1]},
+        "sprites": {"logo": "logo.svg"},
         "screens": [{"name": "S"}], "templates": [{"name": "Row"}]})");
     const BadCase cases[] = {
         {R"({"screens": [{"name": "S", "children": [{"name": "T", "widgets": [{"kind": "lable"}]}]}]})",
@@ -284,6 +291,16 @@ TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
          R"(S: label property "color": component 2 is 2, outside 0..1)"},
         {R"({"screens": [{"name": "S", "widgets": [{"kind": "image", "color": [1, 1, 1]}]}]})",
          R"(S: image property "color": expected [r, g, b, a])"},
+        {R"({"screens": [{"name": "S", "children": [{"name": "T", "widgets": [
+                          {"kind": "label", "color": "Inky"}]}]}]})",
+         R"(S/T: label property "color": unknown colour "Inky")"},
+        {R"({"templates": [{"name": "Row", "widgets": [{"kind": "image", "color": "ink"}]}]})",
+         R"(template Row: image property "color": unknown colour "ink")"},
+        {R"({"palette": {"Ink": [0, 0, 2, 1]}})",
+         R"(palette property "Ink": component 2 is 2, outside 0..1)"},
+        {R"({"palette": {"Ink": [0, 0, 0, 1], "Text": "Ink"}})",
+         R"(palette property "Text": expected [r, g, b, a])"},
+        {R"({"palette": [[0, 0, 0, 1]]})", R"(property "palette": expected an object)"},
         {R"({"screens": [{"name": "S", "pos": [1]}]})", R"(S: property "pos": expected [x, y] or)"},
         {R"({"screens": [{"name": "S", "pos": [1, 2, 3, 4]}]})", R"(S: property "pos")"},
         {R"({"screens": [{"name": "S", "anchorMin": [0, "1"]}]})", R"(S: property "anchorMin")"},

@@ -14,6 +14,7 @@ using nlohmann::json;
 
 struct Layout::Data {
     Vec2 canvas;
+    std::map<std::string, Color, std::less<>> palette;
     std::map<std::string, std::string> sprites;
     std::map<std::string, std::string> sounds;
     std::string music;
@@ -128,6 +129,18 @@ std::map<std::string, std::string> FileTable(LayoutProps& top, std::string_view 
     return table;
 }
 
+// Colours are written out here, never by another name, so the table reads on its own.
+std::map<std::string, Color, std::less<>> ColourTable(LayoutProps& top) {
+    std::map<std::string, Color, std::less<>> palette;
+    const json* v = top.Take("palette");
+    if (!v) return palette;
+    if (!v->is_object()) top.Fail("palette", "expected an object of names to colours");
+    LayoutProps colours(*v, "palette ");
+    for (const auto& item : v->items())
+        palette.emplace(item.key(), colours.Get(item.key(), Color{}));
+    return palette;
+}
+
 const json& Trees(LayoutProps& top, std::string_view key) {
     static const json none = json::array();
     const json* v = top.Take(key);
@@ -143,6 +156,7 @@ Layout Layout::Parse(const json& doc) {
     LayoutProps top(doc, "");
     data->canvas = top.Require<Vec2>("canvas");
     if (data->canvas.x <= 0 || data->canvas.y <= 0) top.Fail("canvas", "must be positive");
+    data->palette = ColourTable(top);
     data->sprites = FileTable(top, "sprites");
     data->sounds = FileTable(top, "sounds");
     data->music = top.Get("music", std::string());
@@ -236,6 +250,9 @@ bool Layout::HasTemplate(std::string_view name) const {
 }
 Vec2 Layout::Canvas() const {
     return _data->canvas;
+}
+const std::map<std::string, Color, std::less<>>& Layout::Palette() const {
+    return _data->palette;
 }
 const std::map<std::string, std::string>& Layout::Sprites() const {
     return _data->sprites;
