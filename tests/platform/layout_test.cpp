@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,137 @@ TEST(Layout, ListRowsComeFromTheirTemplateEvenAfterTheLayoutIsGone) {
     EXPECT_NE(row->Find("Caption"), nullptr);
 }
 
+// Three tools from one template: parameters in names, references and sprites, the root's own
+// changes, overrides below it, and a template that places another, passing its parameters on. The
+// same scene written out follows; both must build alike, node for node.
+const char* const kPlaced = R"({
+  "canvas": [750, 1334],
+  "palette": {"Ink": [0.1, 0.2, 0.3, 1]},
+  "sprites": {"wall": "wall.svg", "road": "road.svg", "erase": "erase.svg"},
+  "screens": [
+    {"name": "Editor", "children": [
+      {"name": "Tools", "widgets": [{"kind": "toggleGroup"}], "children": [
+        {"use": "Tool", "name": "EraseToggle", "pos": [-80, 0],
+         "with": {"Tool": "Erase", "Swatch": "erase"}, "toggle": {"group": "Tools", "on": true},
+         "overrides": {"EraseSwatch": {"image": {"color": "Ink"},
+                                       "children": [{"name": "EraseMark", "rot": 90}]}}},
+        {"use": "Tool", "name": "WallToggle", "with": {"Tool": "Wall", "Swatch": "wall"},
+         "toggle": {"group": "Tools"}, "overrides": {"Caption": {"label": {"text": "Wall"}}}},
+        {"use": "Tool", "pos": [80, 0], "toggle": {"group": "Tools"}}]},
+      {"use": "Close", "active": false}]}
+  ],
+  "templates": [
+    {"name": "Tool", "with": {"Tool": "Road", "Swatch": "road"}, "size": [78, 110],
+     "widgets": [{"kind": "toggle", "graphic": "{Tool}Ring"}],
+     "children": [
+       {"name": "{Tool}Ring", "widgets": [{"kind": "image"}]},
+       {"name": "{Tool}Swatch", "pos": [0, 17],
+        "widgets": [{"kind": "image", "sprite": "{Swatch}", "raycast": false}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+    {"name": "Close", "with": {"Glyph": "erase"}, "size": [80, 80], "widgets": [{"kind": "button"}],
+     "children": [{"use": "Icon", "name": "{name}Icon", "with": {"Sprite": "{Glyph}"},
+                   "overrides": {"{name}IconShadow": {"pos": [2, -2]}}}]},
+    {"name": "Icon", "with": {"Sprite": "road"}, "size": [52, 52],
+     "widgets": [{"kind": "image", "sprite": "{Sprite}"}], "children": [{"name": "{name}Shadow"}]}
+  ]
+})";
+
+const char* const kWrittenOut = R"({
+  "canvas": [750, 1334],
+  "sprites": {"wall": "wall.svg", "road": "road.svg", "erase": "erase.svg"},
+  "screens": [
+    {"name": "Editor", "children": [
+      {"name": "Tools", "widgets": [{"kind": "toggleGroup"}], "children": [
+        {"name": "EraseToggle", "pos": [-80, 0], "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "EraseRing", "group": "Tools", "on": true}],
+         "children": [
+           {"name": "EraseRing", "widgets": [{"kind": "image"}]},
+           {"name": "EraseSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "erase", "raycast": false,
+                         "color": [0.1, 0.2, 0.3, 1]}],
+            "children": [{"name": "EraseMark", "rot": 90}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+        {"name": "WallToggle", "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "WallRing", "group": "Tools"}],
+         "children": [
+           {"name": "WallRing", "widgets": [{"kind": "image"}]},
+           {"name": "WallSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "wall", "raycast": false}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20, "text": "Wall"}]}]},
+        {"name": "Tool", "pos": [80, 0], "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "RoadRing", "group": "Tools"}],
+         "children": [
+           {"name": "RoadRing", "widgets": [{"kind": "image"}]},
+           {"name": "RoadSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "road", "raycast": false}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]}]},
+      {"name": "Close", "active": false, "size": [80, 80], "widgets": [{"kind": "button"}],
+       "children": [{"name": "CloseIcon", "size": [52, 52],
+                     "widgets": [{"kind": "image", "sprite": "erase"}],
+                     "children": [{"name": "CloseIconShadow", "pos": [2, -2]}]}]}]}
+  ],
+  "templates": [
+    {"name": "Tool", "size": [78, 110], "widgets": [{"kind": "toggle", "graphic": "RoadRing"}],
+     "children": [
+       {"name": "RoadRing", "widgets": [{"kind": "image"}]},
+       {"name": "RoadSwatch", "pos": [0, 17],
+        "widgets": [{"kind": "image", "sprite": "road", "raycast": false}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+    {"name": "Close", "size": [80, 80], "widgets": [{"kind": "button"}],
+     "children": [{"name": "CloseIcon", "size": [52, 52],
+                   "widgets": [{"kind": "image", "sprite": "erase"}],
+                   "children": [{"name": "CloseIconShadow", "pos": [2, -2]}]}]},
+    {"name": "Icon", "size": [52, 52], "widgets": [{"kind": "image", "sprite": "road"}],
+     "children": [{"name": "IconShadow"}]}
+  ]
+})";
+
+std::string Named(const Node* node) {
+    return node ? node->Name() : "-";
+}
+
+// The node and its subtree with every property the kinds above set, one node a line.
+std::string Outline(const Node& node, const std::string& indent = "") {
+    std::ostringstream out;
+    const auto v = [&out](auto... n) { ((out << n << ' '), ...); };
+    out << indent << node.Name() << ": ";
+    v(node.LocalPosition.x, node.LocalPosition.y, node.Size.x, node.Size.y, node.Rotation,
+      node.ActiveSelf(), node.FromTemplate);
+    for (const auto& c : node.Components()) {
+        if (const auto* i = dynamic_cast<const Image*>(c.get()))
+            v("image", i->Sprite, i->Tint.r, i->Tint.g, i->Tint.b, i->Tint.a, i->Raycast);
+        if (const auto* l = dynamic_cast<const Label*>(c.get()))
+            v("label", l->GetText(), l->FontSize);
+        if (const auto* t = dynamic_cast<const Toggle*>(c.get()))
+            v("toggle", t->IsOn(), Named(t->Graphic()),
+              t->Group() ? t->Group()->Toggles().size() : 0);
+        if (dynamic_cast<const Button*>(c.get())) v("button");
+        if (dynamic_cast<const ToggleGroup*>(c.get())) v("group");
+    }
+    out << '\n';
+    for (const auto& child : node.Children()) out << Outline(*child, indent + "  ");
+    return out.str();
+}
+
+TEST(Layout, APlacedTemplateBuildsAsTheTreeWrittenOut) {
+    const Layout placed = Layout::Parse(json::parse(kPlaced));
+    const Layout written = Layout::Parse(json::parse(kWrittenOut));
+    Node placedRoot("Root");
+    Node writtenRoot("Root");
+    placed.BuildScreens(placedRoot);
+    written.BuildScreens(writtenRoot);
+    EXPECT_EQ(Outline(placedRoot), Outline(writtenRoot));
+    for (const char* name : {"Tool", "Close", "Icon"})
+        EXPECT_EQ(Outline(*placed.Instantiate(name)), Outline(*written.Instantiate(name))) << name;
+
+    // The outline is only as good as what it shows.
+    const auto* erase = placedRoot.Find("Editor/Tools/EraseToggle")->Get<Toggle>();
+    EXPECT_TRUE(erase->IsOn());
+    EXPECT_EQ(erase->Graphic(), placedRoot.Find("Editor/Tools/EraseToggle/EraseRing"));
+    EXPECT_EQ(erase->Group()->Toggles().size(), 3u);
+    EXPECT_NE(placedRoot.Find("Editor/Tools/EraseToggle/EraseSwatch/EraseMark"), nullptr);
+}
+
 // Counts creations, to show that building leaves the lifecycle to the scene.
 struct Probe : Component {
     void OnCreate() override { ++Created; }
@@ -335,6 +467,40 @@ TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
         {R"({"templates": [{"name": "Block", "children": [{"name": "Arrow", "widgets": [
                           {"kind": "image", "color": [0, 0, 0, 1.5]}]}]}]})",
          R"(template Block/Arrow: image property "color")"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Tool"}]}]})",
+         R"(S/Tool: property "use": unknown template "Tool")"},
+        {R"({"templates": [{"name": "Row", "children": [{"name": "A", "children": [
+                          {"use": "Row"}]}]}]})",
+         R"(template Row/A/Row: property "use": template "Row" places itself)"},
+        {R"({"templates": [{"name": "Row"}, {"name": "Wide", "use": "Row"}]})",
+         R"(template Wide: property "use": a template is a tree of its own)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "with": {"Part": "A"}}]}]})",
+         R"(S/Row: property "with": template "Row" has no parameter "Part")"},
+        {R"({"templates": [{"name": "Row", "with": {"Part": "A"},
+                            "children": [{"name": "{Prat}Icon"}]}]})",
+         R"(template Row: property "with": {Prat} is not one of its parameters)"},
+        {R"({"templates": [{"name": "Row", "with": {"Part": 1}}]})",
+         R"(template Row: property "with": "Part" needs a string)"},
+        {R"({"templates": [{"name": "Row", "with": {"name": "A"}}]})",
+         R"(template Row: property "with": {name} is always the placement's name)"},
+        {R"({"screens": [{"name": "S", "children": [
+                          {"use": "Row", "overrides": {"Nope": {"pos": [1, 2]}}}]}]})",
+         R"(S/Row: property "overrides": template "Row" has no node "Nope")"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "name": "R",
+                          "overrides": {"Caption": {"label": 3}}}]}],
+             "templates": [{"name": "Row", "children": [
+                          {"name": "Caption", "widgets": [{"kind": "label"}]}]}]})",
+         R"(S/R: property "overrides": "Caption": expected an object of the label widget's)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "image": {"color": "Ink"}}]}],
+             "templates": [{"name": "Row", "widgets": [{"kind": "image"}, {"kind": "image"}]}]})",
+         R"(S/Row: property "image": more than one "image" widget to change)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "name": "R",
+                          "overrides": {"Caption": {"label": {"size": -1}}}}]}],
+             "templates": [{"name": "Row", "children": [
+                          {"name": "Caption", "widgets": [{"kind": "label"}]}]}]})",
+         R"(S/R/Caption: label property "size": must be positive)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "colour": "Ink"}]}]})",
+         R"(S/Row: property "colour": unknown property)"},
         {R"({"screens": [{"name": "S"}, {"name": "S"}]})", R"(S: property "name": duplicate)"},
         {R"({"templates": [{"name": "Row"}, {"name": "Row"}]})",
          R"(template Row: property "name": duplicate)"},

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/layout/LayoutPlacement.h"
 #include "platform/layout/LayoutProps.h"
 #include "platform/scene/Node.h"
 
@@ -141,6 +142,10 @@ std::map<std::string, Color, std::less<>> ColourTable(LayoutProps& top) {
     return palette;
 }
 
+bool IsNamed(const json& tree) {
+    return tree.is_object() && tree.contains("name") && tree["name"].is_string();
+}
+
 const json& Trees(LayoutProps& top, std::string_view key) {
     static const json none = json::array();
     const json* v = top.Take(key);
@@ -165,20 +170,32 @@ Layout Layout::Parse(const json& doc) {
     const json& templates = Trees(top, "templates");
     top.Finish();
 
-    // Every name first, so that a list may name a template that comes later in the file.
+    // Every name first, so that a list or a placement may name a template that comes later.
+    LayoutPlacer::Templates written;
     for (const json& t : templates) {
-        if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
+        if (!IsNamed(t)) continue;
         const std::string name = t["name"];
-        if (!data->templates.emplace(name, t).second)
+        if (!written.emplace(name, t).second)
             throw LayoutError("template " + name + ": property \"name\": duplicate template");
     }
-    data->screens.assign(screens.begin(), screens.end());
+    // Then every placement expanded: what is built is as if each copy had been written out.
+    LayoutPlacer placer(written);
+    for (const json& t : templates)
+        if (IsNamed(t)) data->templates.emplace(t["name"], placer.Template(t["name"]));
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const std::string path = IsNamed(screens[i]) ? screens[i]["name"].get<std::string>()
+                                                     : "screen #" + std::to_string(i);
+        data->screens.push_back(placer.Expand(screens[i], path));
+    }
 
     Layout layout(data);
-    for (size_t i = 0; i < templates.size(); ++i) Builder(layout, true).Tree(templates[i], i);
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const json& t = templates[i];
+        Builder(layout, true).Tree(IsNamed(t) ? data->templates.at(t["name"]) : t, i);
+    }
     std::set<std::string> screenNames;
     for (size_t i = 0; i < screens.size(); ++i) {
-        const auto screen = Builder(layout, false).Tree(screens[i], i);
+        const auto screen = Builder(layout, false).Tree(data->screens[i], i);
         if (!screenNames.insert(screen->Name()).second)
             throw LayoutError(screen->Name() + ": property \"name\": duplicate screen");
     }

@@ -1,7 +1,7 @@
 // The authoring data of assets/layout.json: the canvas, the named colours, the sprite and sound
-// tables, and the screens and templates as node trees with their widgets. Everything is checked
-// when the file is loaded, so a bad file fails at start rather than when a screen or template is
-// first used.
+// tables, and the screens and templates as node trees with their widgets, every placement of a
+// template expanded. Everything is checked when the file is loaded, so a bad file fails at start
+// rather than when a screen or template is first used.
 #pragma once
 
 #include <filesystem>
