@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ using testing::StartsWith;
 // name their parent, which only a search of the whole screen finds.
 const char* const kDocument = R"({
   "canvas": [750, 1334],
+  "palette": {"Ink": [0.1, 0.2, 0.3, 1], "Clear": [1, 1, 1, 0]},
   "sprites": {"logo": "sprites/logo.svg"},
   "sounds": {"click": "sounds/click.wav"},
   "music": "music/theme.ogg",
@@ -51,7 +53,7 @@ const char* const kDocument = R"({
         "widgets": [{"kind": "slider", "min": 2, "max": 10, "value": 4, "fill": "Fill",
                      "handle": "Knob", "interactable": false}],
         "children": [{"name": "Track", "children": [{"name": "Fill"}]}, {"name": "Knob"}]},
-       {"name": "Caption", "widgets": [{"kind": "label", "ellipsis": true}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "ellipsis": true, "color": "Ink"}]},
        {"name": "Tabs", "widgets": [{"kind": "toggleGroup", "allowSwitchOff": true}],
         "children": [
           {"name": "A", "widgets": [{"kind": "toggle", "group": "Tabs", "graphic": "MarkA"}],
@@ -74,6 +76,7 @@ const char* const kDocument = R"({
   ],
   "templates": [
     {"name": "Row", "size": [700, 80],
+     "widgets": [{"kind": "image", "color": "Clear"}],
      "children": [{"name": "Caption", "widgets": [{"kind": "label", "text": "Level"}]}]}
   ]
 })";
@@ -115,6 +118,7 @@ TEST(Layout, BuildsScreensInFileOrderWithTheirTransforms) {
     EXPECT_EQ(home.Find("Title")->LocalPosition, (Vec3{0, 100, 5}));
 
     EXPECT_EQ(layout.Canvas(), (Vec2{750, 1334}));
+    EXPECT_EQ(layout.Palette().at("Ink"), (Color{0.1f, 0.2f, 0.3f, 1}));
     EXPECT_EQ(layout.Sprites().at("logo"), "sprites/logo.svg");
     EXPECT_EQ(layout.Sounds().at("click"), "sounds/click.wav");
     EXPECT_EQ(layout.Music(), "music/theme.ogg");
@@ -149,7 +153,9 @@ TEST(Layout, SetsWidgetValuesInOrderAndResolvesReferences) {
     EXPECT_TRUE(title->Wrap);
     EXPECT_FALSE(title->Ellipsis);
     EXPECT_TRUE(title->Bold);
-    EXPECT_TRUE(home.Find("Caption")->Get<Label>()->Ellipsis);
+    const auto* caption = home.Find("Caption")->Get<Label>();
+    EXPECT_TRUE(caption->Ellipsis);
+    EXPECT_EQ(caption->Tint, (Color{0.1f, 0.2f, 0.3f, 1}));
 
     const auto* slider = home.Find("Volume")->Get<Slider>();
     EXPECT_EQ(slider->MinValue, 2);
@@ -205,6 +211,7 @@ TEST(Layout, TemplatesInstantiateAsNewFromTemplateSubtrees) {
     const Node* caption = first->Find("Caption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Get<Label>()->GetText(), "Level");
+    EXPECT_EQ(first->Get<Image>()->Tint, (Color{1, 1, 1, 0}));
     EXPECT_TRUE(first->FromTemplate);
     EXPECT_TRUE(caption->FromTemplate);
     EXPECT_THROW(layout.Instantiate("Nope"), LayoutError);
@@ -219,6 +226,137 @@ TEST(Layout, ListRowsComeFromTheirTemplateEvenAfterTheLayoutIsGone) {
     EXPECT_EQ(row->Name(), "Row");
     EXPECT_TRUE(row->FromTemplate);
     EXPECT_NE(row->Find("Caption"), nullptr);
+}
+
+// Three tools from one template: parameters in names, references and sprites, the root's own
+// changes, overrides below it, and a template that places another, passing its parameters on. The
+// same scene written out follows; both must build alike, node for node.
+const char* const kPlaced = R"({
+  "canvas": [750, 1334],
+  "palette": {"Ink": [0.1, 0.2, 0.3, 1]},
+  "sprites": {"wall": "wall.svg", "road": "road.svg", "erase": "erase.svg"},
+  "screens": [
+    {"name": "Editor", "children": [
+      {"name": "Tools", "widgets": [{"kind": "toggleGroup"}], "children": [
+        {"use": "Tool", "name": "EraseToggle", "pos": [-80, 0],
+         "with": {"Tool": "Erase", "Swatch": "erase"}, "toggle": {"group": "Tools", "on": true},
+         "overrides": {"EraseSwatch": {"image": {"color": "Ink"},
+                                       "children": [{"name": "EraseMark", "rot": 90}]}}},
+        {"use": "Tool", "name": "WallToggle", "with": {"Tool": "Wall", "Swatch": "wall"},
+         "toggle": {"group": "Tools"}, "overrides": {"Caption": {"label": {"text": "Wall"}}}},
+        {"use": "Tool", "pos": [80, 0], "toggle": {"group": "Tools"}}]},
+      {"use": "Close", "active": false}]}
+  ],
+  "templates": [
+    {"name": "Tool", "with": {"Tool": "Road", "Swatch": "road"}, "size": [78, 110],
+     "widgets": [{"kind": "toggle", "graphic": "{Tool}Ring"}],
+     "children": [
+       {"name": "{Tool}Ring", "widgets": [{"kind": "image"}]},
+       {"name": "{Tool}Swatch", "pos": [0, 17],
+        "widgets": [{"kind": "image", "sprite": "{Swatch}", "raycast": false}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+    {"name": "Close", "with": {"Glyph": "erase"}, "size": [80, 80], "widgets": [{"kind": "button"}],
+     "children": [{"use": "Icon", "name": "{name}Icon", "with": {"Sprite": "{Glyph}"},
+                   "overrides": {"{name}IconShadow": {"pos": [2, -2]}}}]},
+    {"name": "Icon", "with": {"Sprite": "road"}, "size": [52, 52],
+     "widgets": [{"kind": "image", "sprite": "{Sprite}"}], "children": [{"name": "{name}Shadow"}]}
+  ]
+})";
+
+const char* const kWrittenOut = R"({
+  "canvas": [750, 1334],
+  "sprites": {"wall": "wall.svg", "road": "road.svg", "erase": "erase.svg"},
+  "screens": [
+    {"name": "Editor", "children": [
+      {"name": "Tools", "widgets": [{"kind": "toggleGroup"}], "children": [
+        {"name": "EraseToggle", "pos": [-80, 0], "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "EraseRing", "group": "Tools", "on": true}],
+         "children": [
+           {"name": "EraseRing", "widgets": [{"kind": "image"}]},
+           {"name": "EraseSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "erase", "raycast": false,
+                         "color": [0.1, 0.2, 0.3, 1]}],
+            "children": [{"name": "EraseMark", "rot": 90}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+        {"name": "WallToggle", "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "WallRing", "group": "Tools"}],
+         "children": [
+           {"name": "WallRing", "widgets": [{"kind": "image"}]},
+           {"name": "WallSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "wall", "raycast": false}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20, "text": "Wall"}]}]},
+        {"name": "Tool", "pos": [80, 0], "size": [78, 110],
+         "widgets": [{"kind": "toggle", "graphic": "RoadRing", "group": "Tools"}],
+         "children": [
+           {"name": "RoadRing", "widgets": [{"kind": "image"}]},
+           {"name": "RoadSwatch", "pos": [0, 17],
+            "widgets": [{"kind": "image", "sprite": "road", "raycast": false}]},
+           {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]}]},
+      {"name": "Close", "active": false, "size": [80, 80], "widgets": [{"kind": "button"}],
+       "children": [{"name": "CloseIcon", "size": [52, 52],
+                     "widgets": [{"kind": "image", "sprite": "erase"}],
+                     "children": [{"name": "CloseIconShadow", "pos": [2, -2]}]}]}]}
+  ],
+  "templates": [
+    {"name": "Tool", "size": [78, 110], "widgets": [{"kind": "toggle", "graphic": "RoadRing"}],
+     "children": [
+       {"name": "RoadRing", "widgets": [{"kind": "image"}]},
+       {"name": "RoadSwatch", "pos": [0, 17],
+        "widgets": [{"kind": "image", "sprite": "road", "raycast": false}]},
+       {"name": "Caption", "widgets": [{"kind": "label", "size": 20}]}]},
+    {"name": "Close", "size": [80, 80], "widgets": [{"kind": "button"}],
+     "children": [{"name": "CloseIcon", "size": [52, 52],
+                   "widgets": [{"kind": "image", "sprite": "erase"}],
+                   "children": [{"name": "CloseIconShadow", "pos": [2, -2]}]}]},
+    {"name": "Icon", "size": [52, 52], "widgets": [{"kind": "image", "sprite": "road"}],
+     "children": [{"name": "IconShadow"}]}
+  ]
+})";
+
+std::string Named(const Node* node) {
+    return node ? node->Name() : "-";
+}
+
+// The node and its subtree with every property the kinds above set, one node a line.
+std::string Outline(const Node& node, const std::string& indent = "") {
+    std::ostringstream out;
+    const auto v = [&out](auto... n) { ((out << n << ' '), ...); };
+    out << indent << node.Name() << ": ";
+    v(node.LocalPosition.x, node.LocalPosition.y, node.Size.x, node.Size.y, node.Rotation,
+      node.ActiveSelf(), node.FromTemplate);
+    for (const auto& c : node.Components()) {
+        if (const auto* i = dynamic_cast<const Image*>(c.get()))
+            v("image", i->Sprite, i->Tint.r, i->Tint.g, i->Tint.b, i->Tint.a, i->Raycast);
+        if (const auto* l = dynamic_cast<const Label*>(c.get()))
+            v("label", l->GetText(), l->FontSize);
+        if (const auto* t = dynamic_cast<const Toggle*>(c.get()))
+            v("toggle", t->IsOn(), Named(t->Graphic()),
+              t->Group() ? t->Group()->Toggles().size() : 0);
+        if (dynamic_cast<const Button*>(c.get())) v("button");
+        if (dynamic_cast<const ToggleGroup*>(c.get())) v("group");
+    }
+    out << '\n';
+    for (const auto& child : node.Children()) out << Outline(*child, indent + "  ");
+    return out.str();
+}
+
+TEST(Layout, APlacedTemplateBuildsAsTheTreeWrittenOut) {
+    const Layout placed = Layout::Parse(json::parse(kPlaced));
+    const Layout written = Layout::Parse(json::parse(kWrittenOut));
+    Node placedRoot("Root");
+    Node writtenRoot("Root");
+    placed.BuildScreens(placedRoot);
+    written.BuildScreens(writtenRoot);
+    EXPECT_EQ(Outline(placedRoot), Outline(writtenRoot));
+    for (const char* name : {"Tool", "Close", "Icon"})
+        EXPECT_EQ(Outline(*placed.Instantiate(name)), Outline(*written.Instantiate(name))) << name;
+
+    // The outline is only as good as what it shows.
+    const auto* erase = placedRoot.Find("Editor/Tools/EraseToggle")->Get<Toggle>();
+    EXPECT_TRUE(erase->IsOn());
+    EXPECT_EQ(erase->Graphic(), placedRoot.Find("Editor/Tools/EraseToggle/EraseRing"));
+    EXPECT_EQ(erase->Group()->Toggles().size(), 3u);
+    EXPECT_NE(placedRoot.Find("Editor/Tools/EraseToggle/EraseSwatch/EraseMark"), nullptr);
 }
 
 // Counts creations, to show that building leaves the lifecycle to the scene.
@@ -265,7 +403,8 @@ std::string ErrorOf(const json& doc) {
 }
 
 TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
-    const json good = json::parse(R"({"canvas": [750, 1334], "sprites": {"logo": "logo.svg"},
+    const json good = json::parse(R"({"canvas": [750, 1334], "palette": {"Ink": [0, 0, 0, 1]},
+        "sprites": {"logo": "logo.svg"},
         "screens": [{"name": "S"}], "templates": [{"name": "Row"}]})");
     const BadCase cases[] = {
         {R"({"screens": [{"name": "S", "children": [{"name": "T", "widgets": [{"kind": "lable"}]}]}]})",
@@ -284,6 +423,16 @@ TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
          R"(S: label property "color": component 2 is 2, outside 0..1)"},
         {R"({"screens": [{"name": "S", "widgets": [{"kind": "image", "color": [1, 1, 1]}]}]})",
          R"(S: image property "color": expected [r, g, b, a])"},
+        {R"({"screens": [{"name": "S", "children": [{"name": "T", "widgets": [
+                          {"kind": "label", "color": "Inky"}]}]}]})",
+         R"(S/T: label property "color": unknown colour "Inky")"},
+        {R"({"templates": [{"name": "Row", "widgets": [{"kind": "image", "color": "ink"}]}]})",
+         R"(template Row: image property "color": unknown colour "ink")"},
+        {R"({"palette": {"Ink": [0, 0, 2, 1]}})",
+         R"(palette property "Ink": component 2 is 2, outside 0..1)"},
+        {R"({"palette": {"Ink": [0, 0, 0, 1], "Text": "Ink"}})",
+         R"(palette property "Text": expected [r, g, b, a])"},
+        {R"({"palette": [[0, 0, 0, 1]]})", R"(property "palette": expected an object)"},
         {R"({"screens": [{"name": "S", "pos": [1]}]})", R"(S: property "pos": expected [x, y] or)"},
         {R"({"screens": [{"name": "S", "pos": [1, 2, 3, 4]}]})", R"(S: property "pos")"},
         {R"({"screens": [{"name": "S", "anchorMin": [0, "1"]}]})", R"(S: property "anchorMin")"},
@@ -318,6 +467,40 @@ TEST(Layout, RefusesBadDocumentsNamingTheNodeAndProperty) {
         {R"({"templates": [{"name": "Block", "children": [{"name": "Arrow", "widgets": [
                           {"kind": "image", "color": [0, 0, 0, 1.5]}]}]}]})",
          R"(template Block/Arrow: image property "color")"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Tool"}]}]})",
+         R"(S/Tool: property "use": unknown template "Tool")"},
+        {R"({"templates": [{"name": "Row", "children": [{"name": "A", "children": [
+                          {"use": "Row"}]}]}]})",
+         R"(template Row/A/Row: property "use": template "Row" places itself)"},
+        {R"({"templates": [{"name": "Row"}, {"name": "Wide", "use": "Row"}]})",
+         R"(template Wide: property "use": a template is a tree of its own)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "with": {"Part": "A"}}]}]})",
+         R"(S/Row: property "with": template "Row" has no parameter "Part")"},
+        {R"({"templates": [{"name": "Row", "with": {"Part": "A"},
+                            "children": [{"name": "{Prat}Icon"}]}]})",
+         R"(template Row: property "with": {Prat} is not one of its parameters)"},
+        {R"({"templates": [{"name": "Row", "with": {"Part": 1}}]})",
+         R"(template Row: property "with": "Part" needs a string)"},
+        {R"({"templates": [{"name": "Row", "with": {"name": "A"}}]})",
+         R"(template Row: property "with": {name} is always the placement's name)"},
+        {R"({"screens": [{"name": "S", "children": [
+                          {"use": "Row", "overrides": {"Nope": {"pos": [1, 2]}}}]}]})",
+         R"(S/Row: property "overrides": template "Row" has no node "Nope")"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "name": "R",
+                          "overrides": {"Caption": {"label": 3}}}]}],
+             "templates": [{"name": "Row", "children": [
+                          {"name": "Caption", "widgets": [{"kind": "label"}]}]}]})",
+         R"(S/R: property "overrides": "Caption": expected an object of the label widget's)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "image": {"color": "Ink"}}]}],
+             "templates": [{"name": "Row", "widgets": [{"kind": "image"}, {"kind": "image"}]}]})",
+         R"(S/Row: property "image": more than one "image" widget to change)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "name": "R",
+                          "overrides": {"Caption": {"label": {"size": -1}}}}]}],
+             "templates": [{"name": "Row", "children": [
+                          {"name": "Caption", "widgets": [{"kind": "label"}]}]}]})",
+         R"(S/R/Caption: label property "size": must be positive)"},
+        {R"({"screens": [{"name": "S", "children": [{"use": "Row", "colour": "Ink"}]}]})",
+         R"(S/Row: property "colour": unknown property)"},
         {R"({"screens": [{"name": "S"}, {"name": "S"}]})", R"(S: property "name": duplicate)"},
         {R"({"templates": [{"name": "Row"}, {"name": "Row"}]})",
          R"(template Row: property "name": duplicate)"},

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/layout/LayoutPlacement.h"
 #include "platform/layout/LayoutProps.h"
 #include "platform/scene/Node.h"
 
@@ -14,6 +15,7 @@ using nlohmann::json;
 
 struct Layout::Data {
     Vec2 canvas;
+    std::map<std::string, Color, std::less<>> palette;
     std::map<std::string, std::string> sprites;
     std::map<std::string, std::string> sounds;
     std::string music;
@@ -128,6 +130,22 @@ std::map<std::string, std::string> FileTable(LayoutProps& top, std::string_view 
     return table;
 }
 
+// Colours are written out here, never by another name, so the table reads on its own.
+std::map<std::string, Color, std::less<>> ColourTable(LayoutProps& top) {
+    std::map<std::string, Color, std::less<>> palette;
+    const json* v = top.Take("palette");
+    if (!v) return palette;
+    if (!v->is_object()) top.Fail("palette", "expected an object of names to colours");
+    LayoutProps colours(*v, "palette ");
+    for (const auto& item : v->items())
+        palette.emplace(item.key(), colours.Get(item.key(), Color{}));
+    return palette;
+}
+
+bool IsNamed(const json& tree) {
+    return tree.is_object() && tree.contains("name") && tree["name"].is_string();
+}
+
 const json& Trees(LayoutProps& top, std::string_view key) {
     static const json none = json::array();
     const json* v = top.Take(key);
@@ -143,6 +161,7 @@ Layout Layout::Parse(const json& doc) {
     LayoutProps top(doc, "");
     data->canvas = top.Require<Vec2>("canvas");
     if (data->canvas.x <= 0 || data->canvas.y <= 0) top.Fail("canvas", "must be positive");
+    data->palette = ColourTable(top);
     data->sprites = FileTable(top, "sprites");
     data->sounds = FileTable(top, "sounds");
     data->music = top.Get("music", std::string());
@@ -151,20 +170,32 @@ Layout Layout::Parse(const json& doc) {
     const json& templates = Trees(top, "templates");
     top.Finish();
 
-    // Every name first, so that a list may name a template that comes later in the file.
+    // Every name first, so that a list or a placement may name a template that comes later.
+    LayoutPlacer::Templates written;
     for (const json& t : templates) {
-        if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
+        if (!IsNamed(t)) continue;
         const std::string name = t["name"];
-        if (!data->templates.emplace(name, t).second)
+        if (!written.emplace(name, t).second)
             throw LayoutError("template " + name + ": property \"name\": duplicate template");
     }
-    data->screens.assign(screens.begin(), screens.end());
+    // Then every placement expanded: what is built is as if each copy had been written out.
+    LayoutPlacer placer(written);
+    for (const json& t : templates)
+        if (IsNamed(t)) data->templates.emplace(t["name"], placer.Template(t["name"]));
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const std::string path = IsNamed(screens[i]) ? screens[i]["name"].get<std::string>()
+                                                     : "screen #" + std::to_string(i);
+        data->screens.push_back(placer.Expand(screens[i], path));
+    }
 
     Layout layout(data);
-    for (size_t i = 0; i < templates.size(); ++i) Builder(layout, true).Tree(templates[i], i);
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const json& t = templates[i];
+        Builder(layout, true).Tree(IsNamed(t) ? data->templates.at(t["name"]) : t, i);
+    }
     std::set<std::string> screenNames;
     for (size_t i = 0; i < screens.size(); ++i) {
-        const auto screen = Builder(layout, false).Tree(screens[i], i);
+        const auto screen = Builder(layout, false).Tree(data->screens[i], i);
         if (!screenNames.insert(screen->Name()).second)
             throw LayoutError(screen->Name() + ": property \"name\": duplicate screen");
     }
@@ -236,6 +267,9 @@ bool Layout::HasTemplate(std::string_view name) const {
 }
 Vec2 Layout::Canvas() const {
     return _data->canvas;
+}
+const std::map<std::string, Color, std::less<>>& Layout::Palette() const {
+    return _data->palette;
 }
 const std::map<std::string, std::string>& Layout::Sprites() const {
     return _data->sprites;

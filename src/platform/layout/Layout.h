@@ -1,6 +1,7 @@
-// The authoring data of assets/layout.json: the canvas, the sprite and sound tables, and the
-// screens and templates as node trees with their widgets. Everything is checked when the file is
-// loaded, so a bad file fails at start rather than when a screen or template is first used.
+// The authoring data of assets/layout.json: the canvas, the named colours, the sprite and sound
+// tables, and the screens and templates as node trees with their widgets, every placement of a
+// template expanded. Everything is checked when the file is loaded, so a bad file fails at start
+// rather than when a screen or template is first used.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +43,8 @@ class Layout {
     bool HasTemplate(std::string_view name) const;
 
     Vec2 Canvas() const;
+    // Colour names to colours; a colour in the file may be written by its name.
+    const std::map<std::string, Color, std::less<>>& Palette() const;
     // Names to file paths relative to the assets folder.
     const std::map<std::string, std::string>& Sprites() const;
     const std::map<std::string, std::string>& Sounds() const;

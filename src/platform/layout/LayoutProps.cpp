@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "platform/layout/Layout.h"
 
@@ -114,6 +115,8 @@ template <class T>
 T LayoutProps::Get(std::string_view key, T fallback) {
     const json* v = Take(key);
     if (!v) return fallback;
+    if constexpr (std::is_same_v<T, Color>)
+        if (v->is_string() && _layout) return Named(key, v->get<std::string>());
     std::string problem;
     T value = Convert<T>(*v, fallback, problem);
     if (!problem.empty()) Fail(key, problem);
@@ -127,6 +130,13 @@ template std::string LayoutProps::Get(std::string_view, std::string);
 template Vec2 LayoutProps::Get(std::string_view, Vec2);
 template Vec3 LayoutProps::Get(std::string_view, Vec3);
 template Color LayoutProps::Get(std::string_view, Color);
+
+Color LayoutProps::Named(std::string_view key, const std::string& name) const {
+    const auto& palette = _layout->Palette();
+    const auto it = palette.find(name);
+    if (it == palette.end()) Fail(key, "unknown colour \"" + name + "\" (not in the palette)");
+    return it->second;
+}
 
 size_t LayoutProps::ChoiceIndex(std::string_view key, const std::vector<std::string_view>& names) {
     if (!Has(key)) return names.size();

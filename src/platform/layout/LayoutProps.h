@@ -39,7 +39,8 @@ class LayoutProps {
 
     bool Has(std::string_view key) const { return _object.contains(key); }
     // Numbers (float, int), bool, std::string, Vec2 as [x, y], Vec3 as [x, y] or [x, y, z] (a
-    // missing z is the fallback's) and Color as [r, g, b, a] with components from 0 to 1.
+    // missing z is the fallback's) and Color as [r, g, b, a] with components from 0 to 1, or as
+    // the name of a colour of the layout's palette.
     template <class T>
     T Get(std::string_view key, T fallback);
     template <class T>
@@ -82,6 +83,7 @@ class LayoutProps {
 
   private:
     std::string Context(std::string_view key) const;
+    Color Named(std::string_view key, const std::string& name) const;
     // The index of the name the value spells; names.size() when the key is absent.
     size_t ChoiceIndex(std::string_view key, const std::vector<std::string_view>& names);
     void Defer(std::string_view key, Need need, std::function<std::string(Node&)> bind);
