@@ -19,6 +19,8 @@
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/remote/RemoteBackend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/SystemLanguage.h"
@@ -84,15 +86,11 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
 // The player's own levels reach the backend when the editor is left or a test play starts; a
 // window closed while painting would lose the paint. The same save runs on the way out.
 Task<void> SaveOwnLevels(bool& done) {
-    std::string failure;
-    try {
-        co_await PlayerData::UpdateAllLevelData();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+    const Outcome<> saved = co_await Attempt(PlayerData::UpdateAllLevelData());
     done = true;
-    if (!failure.empty())
-        throw std::runtime_error("the own levels could not be saved on leaving: " + failure);
+    if (!saved)
+        throw std::runtime_error("the own levels could not be saved on leaving: " +
+                                 MessageOf(saved.Error()));
 }
 
 // Runs frames until the save is done, for a few seconds at most: a backend that does not answer

@@ -24,6 +24,7 @@
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
 #include "platform/backend/BackendSettings.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/LevelRecord.h"
 
@@ -141,19 +142,14 @@ inline std::optional<int> StartUp(Engine& engine, const BackendSettings& setting
 
 // Runs the task to its end on frames; rethrows its failure.
 inline void Finish(Engine& engine, Task<void> task) {
-    bool done = false;
-    std::exception_ptr failure;
-    engine.Spawn([](Task<void> t, bool& finished, std::exception_ptr& error) -> Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    }(std::move(task), done, failure));
-    FramesUntil(engine, [&] { return done; });
-    if (failure) std::rethrow_exception(failure);
-    if (!done) throw std::runtime_error("a backend call never completed");
+    std::optional<Outcome<>> outcome;
+    engine.Spawn([](Task<void> t, std::optional<Outcome<>>& out) -> Task<void> {
+        Outcome<> ended = co_await Attempt(std::move(t));
+        out.emplace(std::move(ended));
+    }(std::move(task), outcome));
+    FramesUntil(engine, [&] { return outcome.has_value(); });
+    if (!outcome) throw std::runtime_error("a backend call never completed");
+    outcome->Take();
 }
 
 // One launch, timed for the benchmark from its making to start-up releasing the splash: leaving is

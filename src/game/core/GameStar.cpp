@@ -9,6 +9,8 @@
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
 #include "platform/backend/Backend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/LevelRecord.h"
 
@@ -26,13 +28,7 @@ Backend& Client() {
 }
 
 bool IsNoSuchUser(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendError& e) {
-        return e.Code == BackendCode::NoSuchUser;
-    } catch (...) {
-        return false;
-    }
+    return BackendCodeOf(error) == BackendCode::NoSuchUser;
 }
 
 }  // namespace
@@ -56,14 +52,9 @@ void GameStar::RunGuarded(Task<void> step) {
 }
 
 Task<void> GameStar::Guarded(Task<void> step) {
-    std::string failure;
-    try {
-        co_await std::move(step);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    if (failure.empty()) co_return;
-    GetEngine().Errors().Report("start-up failed: " + failure);
+    const Outcome<> ran = co_await Attempt(std::move(step));
+    if (ran) co_return;
+    GetEngine().Errors().Report("start-up failed: " + MessageOf(ran.Error()));
     Splash().ShowProblem([this] { Login(); });
 }
 
@@ -74,14 +65,11 @@ Task<void> GameStar::SignIn() {
     Backend& client = Client();
     const std::string token = PlayerData::GetSessionToken();
     if (!token.empty()) {
-        std::exception_ptr refused;
-        try {
-            PlayerData::CurrentUser = co_await client.Become(token);
-        } catch (...) {
-            refused = std::current_exception();
-        }
-        if (refused) {
-            if (!IsNoSuchUser(refused)) std::rethrow_exception(refused);
+        Outcome<CloudObject> became = co_await Attempt(client.Become(token));
+        if (became) {
+            PlayerData::CurrentUser = became.Take();
+        } else {
+            if (!IsNoSuchUser(became.Error())) std::rethrow_exception(became.Error());
             // The token has gone (expired or revoked), the account has not: sign in with the
             // device's credentials and keep the new token, so the next launch can use it.
             PlayerData::CurrentUser = co_await LogInOrSignUp();
@@ -98,13 +86,9 @@ Task<void> GameStar::SignIn() {
 
 Task<CloudObject> GameStar::LogInOrSignUp() {
     Backend& client = Client();
-    std::exception_ptr refused;
-    try {
-        co_return co_await client.LogIn(PlayerData::UserName, PlayerData::PassWord);
-    } catch (...) {
-        refused = std::current_exception();
-    }
-    if (!IsNoSuchUser(refused)) std::rethrow_exception(refused);
+    Outcome<CloudObject> loggedIn =
+        co_await Attempt(client.LogIn(PlayerData::UserName, PlayerData::PassWord));
+    if (loggedIn || !IsNoSuchUser(loggedIn.Error())) co_return loggedIn.Take();
     co_return co_await client.SignUp(PlayerData::UserName, PlayerData::PassWord);
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 
 #include "game/core/Const.h"
 #include "platform/backend/Backend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 
@@ -55,19 +56,14 @@ Task<void> StoreUnlockLevel(int levelId) {
         // Never stores less than a level still waiting from an earlier failed save.
         const int value = std::max(levelId, UnsavedUnlockLevel());
         PlayerData::UserData->Set("unlockLevelId", value);
-        std::string failure;
-        try {
-            co_await PlayerData::Client->Save(*PlayerData::UserData);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        if (failure.empty()) {
+        const Outcome<> saved = co_await Attempt(PlayerData::Client->Save(*PlayerData::UserData));
+        if (saved) {
             if (PlayerData::Device && UnsavedUnlockLevel() <= value)
                 PlayerData::Device->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
             co_return;
         }
-        PlayerData::Runner->Errors().Report("the progress could not be stored (" + failure +
-                                            "); trying again");
+        PlayerData::Runner->Errors().Report("the progress could not be stored (" +
+                                            MessageOf(saved.Error()) + "); trying again");
         co_await Delay(PlayerData::Runner->GetScheduler(), delay);
         delay = std::min(delay * 2, LongestRetry);
     }
