@@ -49,10 +49,6 @@ void EditorBlock::OnCreate() {
     _clickListener = _button->AddListener([this] { OnClick(); });
 }
 
-void EditorBlock::OnDestroy() {
-    if (_button) _button->RemoveListener(_clickListener);
-}
-
 void EditorBlock::OnClick() {
     if (_editorLevel) _editorLevel->OnBlockClick(this);
 }

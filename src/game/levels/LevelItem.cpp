@@ -48,10 +48,6 @@ void LevelItem::OnCreate() {
     _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
 }
 
-void LevelItem::OnDestroy() {
-    if (EnterButton) EnterButton->RemoveListener(_enterListener);
-}
-
 void LevelItem::Init(LevelRef data, int levelId) {
     LevelData = std::move(data);
     LevelId = levelId;

@@ -30,11 +30,10 @@ class LevelItem : public Component {
     void EnterLevel();
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
     static constexpr float LockedAlpha = 0.35f;
-    ListenerId _enterListener = 0;
+    Subscription _enterListener;
 };
 
 }  // namespace lockstep

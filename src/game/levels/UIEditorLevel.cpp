@@ -69,11 +69,10 @@ void UIEditorLevel::OnCreate() {
         {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
     };
     for (const auto& [button, click] : buttons)
-        _buttonListeners.emplace_back(button,
-                                      button->AddListener([this, click] { (this->*click)(); }));
+        _listeners.push_back(button->AddListener([this, click] { (this->*click)(); }));
     WireTools();
-    _keyListener =
-        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
+    _listeners.push_back(
+        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); }));
     _levelType = LevelType::Self;
 }
 
@@ -83,11 +82,6 @@ void UIEditorLevel::OnStart() {
     PartOf<Label>("EmptyLevelsText").SetText(L::GetText(L::Create_Map_First));
     ShowToolCaptions();
     ShowEmptyTips();
-}
-
-void UIEditorLevel::OnDestroy() {
-    for (const auto& [button, listener] : _buttonListeners) button->RemoveListener(listener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UIEditorLevel::SetActive(bool active) {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/levels/EditorStroke.h"
@@ -101,7 +100,6 @@ class UIEditorLevel : public UIScreen {
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
     bool Handles(PointerKind kind) const override;
     void OnPointer(const PointerEvent& event) override;
 
@@ -122,8 +120,8 @@ class UIEditorLevel : public UIScreen {
     EditorStroke _stroke;
     Vec2 _strokeAt;               // where the drag was at its last notice
     bool _strokeRefused = false;  // a stroke tells a refused paint once
-    std::vector<std::pair<Button*, ListenerId>> _buttonListeners;
-    ListenerId _keyListener = 0;
+    // The buttons', the tools' and the keys'.
+    std::vector<Subscription> _listeners;
 };
 
 }  // namespace lockstep

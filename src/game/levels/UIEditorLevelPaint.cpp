@@ -60,7 +60,8 @@ void UIEditorLevel::WireTools() {
     for (const Tool& tool : Tools) {
         Toggle& toggle = PartOf<Toggle>(tool.node);
         this->*tool.toggle = &toggle;
-        toggle.AddListener([this, change = tool.change](bool value) { (this->*change)(value); });
+        _listeners.push_back(toggle.AddListener(
+            [this, change = tool.change](bool value) { (this->*change)(value); }));
     }
 }
 

@@ -30,11 +30,6 @@ void UIHome::OnCreate() {
     _editorListener = EditorLevelButton->AddListener([this] { EditorLevelClick(); });
 }
 
-void UIHome::OnDestroy() {
-    SettingButton->RemoveListener(_settingListener);
-    EditorLevelButton->RemoveListener(_editorListener);
-}
-
 void UIHome::SetActive(bool active) {
     UIScreen::SetActive(active);
     _isShow = active;

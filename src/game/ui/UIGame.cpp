@@ -42,12 +42,6 @@ void UIGame::OnCreate() {
         GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
 
-void UIGame::OnDestroy() {
-    ResetButton->RemoveListener(_resetListener);
-    BackButton->RemoveListener(_backListener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
-}
-
 namespace {
 // A margin of about half a cell around the board, as the 7 x 7 layout has.
 constexpr float PanelMargin = 36;

@@ -44,10 +44,6 @@ void UIGuide::OnCreate() {
     });
 }
 
-void UIGuide::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
-}
-
 void UIGuide::Show() {
     SetActive(true);
     Tips->SetText(LanguageManager::GetText(LanguageManager::Guide_Tips));

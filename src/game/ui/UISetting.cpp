@@ -47,13 +47,6 @@ void UISetting::OnStart() {
     SoundText->SetText(LanguageManager::GetText(LanguageManager::Sound));
 }
 
-void UISetting::OnDestroy() {
-    CloseButton->RemoveListener(_closeListener);
-    MusicSlider->RemoveListener(_musicListener);
-    SoundSlider->RemoveListener(_soundListener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
-}
-
 void UISetting::Hide() {
     PlayButtonSound();
     SetActive(false);

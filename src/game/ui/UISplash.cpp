@@ -20,14 +20,10 @@ void UISplash::OnCreate() {
     Logo = &PartOf<Image>("Logo");
     _problem = &Part("Problem");
     _retryButton = &PartOf<Button>("RetryButton");
-    _retryButton->AddListener([this] { Retry(); });
+    _retryListener = _retryButton->AddListener([this] { Retry(); });
     _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
         if (key == "Return" && IsProblemShown()) Retry();
     });
-}
-
-void UISplash::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UISplash::OnStart() {
