@@ -23,6 +23,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
+#include "platform/backend/Backend.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
@@ -127,10 +128,11 @@ int FramesUntil(Engine& engine, Done done) {
     return frames;
 }
 
-// Builds the scene with start-up on `settings` and runs it until start-up releases the splash: the
-// frames after the launch frame, or nothing when start-up failed or never got there.
-inline std::optional<int> StartUp(Engine& engine, const BackendSettings& settings) {
-    BuildGameScene(engine, GameLayout());
+// Builds the scene with start-up on `settings` and `client` and runs it until start-up releases the
+// splash: the frames after the launch frame, or nothing when start-up failed or never got there.
+inline std::optional<int> StartUp(Engine& engine, Backend& client,
+                                  const BackendSettings& settings) {
+    BuildGameScene(engine, GameLayout(), &client);
     engine.GetScene().Find("Managers")->Add<GameStar>(settings);
     engine.Frame(0);
     const auto splash = []() -> UISplash& { return *Managers::Instance()->UIManager->UISplash; };
@@ -162,8 +164,9 @@ std::unique_ptr<Launch> TimedLaunch(benchmark::State& state, Args&&... args) {
     const bool released = launch->Start();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
-    if (!released || PlayerData::LevelDatas.size() != PublishedLevels ||
-        PlayerData::EditorLevelDatas.size() != OwnLevels) {
+    const PlayerData& player = *Managers::Instance()->PlayerData;
+    if (!released || player.LevelDatas.size() != PublishedLevels ||
+        player.EditorLevelDatas.size() != OwnLevels) {
         state.SkipWithError("start-up did not deliver every level");
         return nullptr;
     }

@@ -163,16 +163,20 @@ struct GameRun {
         engine.Errors().Quiet = true;
         engine.GetTrace().SetOutput(&trace);
         faulty.Timer = &engine.GetScheduler();
-        PlayerData::Attach(engine, device, client);
+        engine.Device = &device;
     }
-    ~GameRun() { PlayerData::Detach(); }
 
     // Builds the scene with the start-up and runs until the data is in or start-up failed.
     void Start() {
-        BuildGameScene(engine, GameLayout());
+        BuildGameScene(engine, GameLayout(), &client);
         engine.GetScene().Find("Managers")->Add<GameStar>(settings);
         engine.Frame(0);
         RunUntil(engine, [&] { return Released() || Failed(); });
+    }
+    // Builds the scene without the start-up, so nobody signs in, and runs the launch frame.
+    void Open() {
+        BuildGameScene(engine, GameLayout(), &client);
+        engine.Frame(0);
     }
     UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
     // Start-up has handed over the data (the splash goes once its own time is up too).

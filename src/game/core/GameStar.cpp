@@ -22,9 +22,13 @@ UISplash& Splash() {
     return *Managers::Instance()->UIManager->UISplash;
 }
 
+PlayerData& Player() {
+    return *Managers::Instance()->PlayerData;
+}
+
 Backend& Client() {
-    if (!PlayerData::Client) throw std::runtime_error("the game has no backend client");
-    return *PlayerData::Client;
+    if (!Player().Client) throw std::runtime_error("the game has no backend client");
+    return *Player().Client;
 }
 
 bool IsNoSuchUser(const std::exception_ptr& error) {
@@ -34,7 +38,7 @@ bool IsNoSuchUser(const std::exception_ptr& error) {
 }  // namespace
 
 void GameStar::OnCreate() {
-    PlayerData::Init();
+    Player().Init();
     Client().Initialize(_settings.AppId, _settings.AppKey, _settings.Server);
 }
 
@@ -60,48 +64,48 @@ Task<void> GameStar::Guarded(Task<void> step) {
 
 Task<void> GameStar::SignIn() {
     // A retry starts from nothing, so no level is listed twice.
-    PlayerData::LevelDatas.clear();
-    PlayerData::EditorLevelDatas.clear();
+    Player().LevelDatas.clear();
+    Player().EditorLevelDatas.clear();
     Backend& client = Client();
-    const std::string token = PlayerData::GetSessionToken();
+    const std::string token = Player().GetSessionToken();
     if (!token.empty()) {
         Outcome<CloudObject> became = co_await Attempt(client.Become(token));
         if (became) {
-            PlayerData::CurrentUser = became.Take();
+            Player().CurrentUser = became.Take();
         } else {
             if (!IsNoSuchUser(became.Error())) std::rethrow_exception(became.Error());
             // The token has gone (expired or revoked), the account has not: sign in with the
             // device's credentials and keep the new token, so the next launch can use it.
-            PlayerData::CurrentUser = co_await LogInOrSignUp();
-            PlayerData::SetSessionToken();
+            Player().CurrentUser = co_await LogInOrSignUp();
+            Player().SetSessionToken();
         }
         co_await OnLogin();
         co_return;
     }
-    if (PlayerData::UserName.empty()) co_return;
-    PlayerData::CurrentUser = co_await LogInOrSignUp();
+    if (Player().UserName.empty()) co_return;
+    Player().CurrentUser = co_await LogInOrSignUp();
     co_await OnLogin();
-    PlayerData::SetSessionToken();
+    Player().SetSessionToken();
 }
 
 Task<CloudObject> GameStar::LogInOrSignUp() {
     Backend& client = Client();
     Outcome<CloudObject> loggedIn =
-        co_await Attempt(client.LogIn(PlayerData::UserName, PlayerData::PassWord));
+        co_await Attempt(client.LogIn(Player().UserName, Player().PassWord));
     if (loggedIn || !IsNoSuchUser(loggedIn.Error())) co_return loggedIn.Take();
-    co_return co_await client.SignUp(PlayerData::UserName, PlayerData::PassWord);
+    co_return co_await client.SignUp(Player().UserName, Player().PassWord);
 }
 
 Task<void> GameStar::OnLogin() {
-    CloudObject user = *PlayerData::CurrentUser;
+    CloudObject user = *Player().CurrentUser;
     if (user.Has("userData")) {
         std::vector<std::string> include{"userData"};
         co_await Client().Fetch(user, std::move(include));
-        PlayerData::GetUserData();
+        Player().GetUserData();
     } else {
-        co_await PlayerData::CreateUserData();
+        co_await Player().CreateUserData();
     }
-    PlayerData::ApplyUnsavedUnlockLevel();
+    Player().ApplyUnsavedUnlockLevel();
     GetLevelDatas();
 }
 
@@ -117,13 +121,13 @@ Task<void> GameStar::Download() {
     query.EqualTo.emplace_back("checked", true);
     query.AscendingBy = "createdAt";
     const auto records = co_await client.Find(query);
-    TakeLevels(records, PlayerData::LevelDatas, "published level");
+    TakeLevels(records, Player().LevelDatas, "published level");
 
-    CloudObject user = *PlayerData::CurrentUser;
+    CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {
         std::vector<std::string> include{"editorLevelDatas"};
         co_await client.Fetch(user, std::move(include));
-        TakeLevels(user.GetObjects("editorLevelDatas"), PlayerData::EditorLevelDatas, "own level");
+        TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
     }
     Splash().HideSplash();
 }

@@ -21,7 +21,7 @@ class LevelItem : public Component {
     Label* LevelIdText = nullptr;
     Label* EnterText = nullptr;
     int32_t LevelId = 0;  // counted from 1
-    // The entry of PlayerData::LevelDatas itself, so the game plays what the list shows.
+    // The entry of the player's LevelDatas itself, so the game plays what the list shows.
     LevelRef LevelData;
 
     // Announced in the trace as {"ev":"row","list":"UIHome","index","text","open"}.

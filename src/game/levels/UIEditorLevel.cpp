@@ -34,12 +34,20 @@ Managers& Registry() {
     return *Managers::Instance();
 }
 
+PlayerData& Player() {
+    return *Registry().PlayerData;
+}
+
 // By LevelType value.
-const std::array<std::vector<LevelRef>*, 3> Lists{
+constexpr std::array<std::vector<LevelRef> PlayerData::*, 3> Lists{
     &PlayerData::EditorLevelDatas, &PlayerData::LevelDatas, &PlayerData::CheckLevelDatas};
 
 std::vector<LevelRef>& ListOf(UIEditorLevel::LevelType type) {
-    return *Lists.at(static_cast<size_t>(type));
+    return Player().*Lists.at(static_cast<size_t>(type));
+}
+
+const LanguageManager& Texts() {
+    return *Registry().LanguageManager;
 }
 }  // namespace
 
@@ -78,8 +86,8 @@ void UIEditorLevel::OnCreate() {
 
 void UIEditorLevel::OnStart() {
     // Both point the way to the create button.
-    PartOf<Label>("EmptyTipsText").SetText(L::GetText(L::Create_Map_First));
-    PartOf<Label>("EmptyLevelsText").SetText(L::GetText(L::Create_Map_First));
+    PartOf<Label>("EmptyTipsText").SetText(Texts().GetText(L::Create_Map_First));
+    PartOf<Label>("EmptyLevelsText").SetText(Texts().GetText(L::Create_Map_First));
     ShowToolCaptions();
     ShowEmptyTips();
 }
@@ -90,7 +98,7 @@ void UIEditorLevel::SetActive(bool active) {
 }
 
 void UIEditorLevel::Show() {
-    const auto& levels = PlayerData::EditorLevelDatas;
+    const auto& levels = Player().EditorLevelDatas;
     if (levels.empty()) {
         LevelName->SetText("");
     } else {
@@ -151,7 +159,7 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
 
 void UIEditorLevel::CreateLevel() {
     Registry().UIManager->CommonTextField->Show(
-        L::GetText(L::Named_Tips), L::GetText(L::Input_Tips), L::GetText(L::Ok),
+        Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips), Texts().GetText(L::Ok),
         [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
 }
 
@@ -159,14 +167,14 @@ void UIEditorLevel::CreateLevel() {
 // added and the grids stay as they were.
 Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
     const LevelRef level = EditorLevelData(name).LevelData;
-    co_await PlayerData::CreateLevelData(level);
+    co_await Player().CreateLevelData(level);
     // Appended just now, whatever else was created meanwhile.
-    _curLevelIndex = static_cast<int32_t>(PlayerData::EditorLevelDatas.size()) - 1;
+    _curLevelIndex = static_cast<int32_t>(Player().EditorLevelDatas.size()) - 1;
     CreateMap(level);
 }
 
 void UIEditorLevel::SaveEditorLevelDatas() {
-    PlayerData::UpdateLevelData();
+    Player().UpdateLevelData();
 }
 
 void UIEditorLevel::ExitGame() {
@@ -185,7 +193,7 @@ void UIEditorLevel::ExitGame() {
 void UIEditorLevel::PlayButtonClick() {
     PlayButtonSound();
     if (!_curLevelData) {
-        Registry().UIManager->PopTips->ShowPop(L::GetText(L::Create_Map_First));
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Map_First));
         return;
     }
     SaveEditorLevelDatas();

@@ -1,8 +1,8 @@
 // The level editor: the player's own levels. A level is created under a name, opened from the
 // level panel, painted on two 7 x 7 grids with nine tools under the one-Start-one-End rule,
-// cleared, and test-played on the game screen. The levels are painted in place in
-// PlayerData::EditorLevelDatas and reach the server when the editor is left and before every test
-// play. Keys 0 to 8 pick the tools; a drag paints every cell it passes over.
+// cleared, and test-played on the game screen. The levels are painted in place in the player's
+// EditorLevelDatas and reach the server when the editor is left and before every test play. Keys 0
+// to 8 pick the tools; a drag paints every cell it passes over.
 #pragma once
 
 #include <cstdint>

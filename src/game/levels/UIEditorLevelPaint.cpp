@@ -70,7 +70,7 @@ void UIEditorLevel::ShowToolCaptions() {
         Node* caption = (this->*tool.toggle)->Owner().FindDescendant("Caption");
         Label* label = caption ? caption->Get<Label>() : nullptr;
         if (!label) throw std::runtime_error(std::string(tool.node) + " has no Caption label");
-        label->SetText(L::GetText(tool.caption));
+        label->SetText(Managers::Instance()->LanguageManager->GetText(tool.caption));
     }
 }
 
@@ -138,7 +138,8 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
 }
 
 void UIEditorLevel::TellOnlyOne() {
-    Managers::Instance()->UIManager->PopTips->ShowPop(L::GetText(L::Only_One_Type));
+    Managers& managers = *Managers::Instance();
+    managers.UIManager->PopTips->ShowPop(managers.LanguageManager->GetText(L::Only_One_Type));
 }
 
 void UIEditorLevel::OnBlockClick(EditorBlock* block) {

@@ -136,10 +136,11 @@ void UIGame::ExitGame() {
             },
             0.4f);
     };
-    Registry().UIManager->CommonTips->Show(
-        LanguageManager::GetText(LanguageManager::Exit_Level_Ensure),
-        LanguageManager::GetText(LanguageManager::Cancel),
-        LanguageManager::GetText(LanguageManager::Ok), true, nullptr, leave);
+    using L = LanguageManager;
+    const L& texts = *Registry().LanguageManager;
+    Registry().UIManager->CommonTips->Show(texts.GetText(L::Exit_Level_Ensure),
+                                           texts.GetText(L::Cancel), texts.GetText(L::Ok), true,
+                                           nullptr, leave);
 }
 
 }  // namespace lockstep

@@ -62,8 +62,9 @@ void UISplash::HideSplash() {
 
 void UISplash::ShowProblem(std::function<void()> retry) {
     _retry = std::move(retry);
-    PartOf<Label>("ProblemText").SetText(LanguageManager::GetText(LanguageManager::Start_Failed));
-    PartOf<Label>("RetryText").SetText(LanguageManager::GetText(LanguageManager::Retry));
+    const LanguageManager& texts = *Managers::Instance()->LanguageManager;
+    PartOf<Label>("ProblemText").SetText(texts.GetText(LanguageManager::Start_Failed));
+    PartOf<Label>("RetryText").SetText(texts.GetText(LanguageManager::Retry));
     _problem->SetActive(true);
 }
 
