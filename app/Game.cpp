@@ -14,11 +14,14 @@
 
 #include "GameScene.h"
 #include "game/core/GameStar.h"
+#include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/remote/RemoteBackend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/SystemLanguage.h"
@@ -81,25 +84,22 @@ std::map<std::string, std::filesystem::path> SoundFiles(const std::filesystem::p
 
 // The player's own levels reach the backend when the editor is left or a test play starts; a
 // window closed while painting would lose the paint. The same save runs on the way out.
-Task<void> SaveOwnLevels(bool& done) {
-    std::string failure;
-    try {
-        co_await PlayerData::UpdateAllLevelData();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+Task<void> SaveOwnLevels(PlayerData& player, bool& done) {
+    const Outcome<> saved = co_await Attempt(player.UpdateAllLevelData());
     done = true;
-    if (!failure.empty())
-        throw std::runtime_error("the own levels could not be saved on leaving: " + failure);
+    if (!saved)
+        throw std::runtime_error("the own levels could not be saved on leaving: " +
+                                 MessageOf(saved.Error()));
 }
 
 // Runs frames until the save is done, for a few seconds at most: a backend that does not answer
 // must not keep the game from closing.
 void SaveOwnLevelsBeforeLeaving(Engine& engine) {
-    if (!PlayerData::CurrentUser || PlayerData::EditorLevelDatas.empty()) return;
+    PlayerData& player = *Managers::Instance()->PlayerData;
+    if (!player.CurrentUser || player.EditorLevelDatas.empty()) return;
     constexpr auto Longest = std::chrono::seconds(3);
     bool done = false;
-    engine.Spawn(SaveOwnLevels(done));
+    engine.Spawn(SaveOwnLevels(player, done));
     const auto deadline = std::chrono::steady_clock::now() + Longest;
     while (!done && std::chrono::steady_clock::now() < deadline) {
         if (engine.Tasks().Outside() > 0 && !engine.Tasks().HasPosted())
@@ -136,8 +136,9 @@ std::unique_ptr<Backend> OpenBackend(const std::optional<BackendSettings>& remot
     return store;
 }
 
-void SetUpScene(Engine& engine, const Layout& layout, const BackendSettings& settings) {
-    BuildGameScene(engine, layout);
+void SetUpScene(Engine& engine, const Layout& layout, Backend& client,
+                const BackendSettings& settings) {
+    BuildGameScene(engine, layout, &client);
     engine.GetScene().Find("Managers")->Add<GameStar>(settings);
 }
 }  // namespace
@@ -174,7 +175,6 @@ ExitStatus RunGame(const Options& options) {
     const std::unique_ptr<Backend> store = OpenBackend(remote, dataDir, assets, engine);
     TracedBackend client(*store, engine.GetTrace());
     engine.Device = &device;
-    PlayerData::Attach(engine, device, client);
 
     // The one place that asks whether the run is headless.
     std::unique_ptr<Frontend> frontend;
@@ -194,10 +194,9 @@ ExitStatus RunGame(const Options& options) {
         ~Detach() {
             engine.Audio().SetDevice(nullptr);
             engine.Device = nullptr;
-            PlayerData::Detach();
         }
     } detach{engine};
-    SetUpScene(engine, layout, remote.value_or(BackendSettings{}));
+    SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}));
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -11,6 +11,7 @@
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/levels/EditorBlock.h"
 #include "game/levels/EditorLevelItem.h"
@@ -52,7 +53,7 @@ void Attach(Scene& scene, const char* name, T*& field) {
 }
 }  // namespace
 
-void BuildGameScene(Engine& engine, const Layout& layout) {
+void BuildGameScene(Engine& engine, const Layout& layout, Backend* client) {
     Scene& scene = engine.GetScene();
     layout.BuildScreens(scene.Root());
 
@@ -65,6 +66,7 @@ void BuildGameScene(Engine& engine, const Layout& layout) {
     managers.GameManager = &node.Add<GameManager>();
     managers.MapManager = &node.Add<MapManager>();
     managers.UIManager = &node.Add<UIManager>();
+    managers.PlayerData = &node.Add<PlayerData>(client);
 
     // One line a screen.
     UIManager& ui = *managers.UIManager;

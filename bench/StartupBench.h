@@ -23,7 +23,9 @@
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
+#include "platform/backend/Backend.h"
 #include "platform/backend/BackendSettings.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/LevelRecord.h"
 
@@ -126,10 +128,11 @@ int FramesUntil(Engine& engine, Done done) {
     return frames;
 }
 
-// Builds the scene with start-up on `settings` and runs it until start-up releases the splash: the
-// frames after the launch frame, or nothing when start-up failed or never got there.
-inline std::optional<int> StartUp(Engine& engine, const BackendSettings& settings) {
-    BuildGameScene(engine, GameLayout());
+// Builds the scene with start-up on `settings` and `client` and runs it until start-up releases the
+// splash: the frames after the launch frame, or nothing when start-up failed or never got there.
+inline std::optional<int> StartUp(Engine& engine, Backend& client,
+                                  const BackendSettings& settings) {
+    BuildGameScene(engine, GameLayout(), &client);
     engine.GetScene().Find("Managers")->Add<GameStar>(settings);
     engine.Frame(0);
     const auto splash = []() -> UISplash& { return *Managers::Instance()->UIManager->UISplash; };
@@ -141,19 +144,14 @@ inline std::optional<int> StartUp(Engine& engine, const BackendSettings& setting
 
 // Runs the task to its end on frames; rethrows its failure.
 inline void Finish(Engine& engine, Task<void> task) {
-    bool done = false;
-    std::exception_ptr failure;
-    engine.Spawn([](Task<void> t, bool& finished, std::exception_ptr& error) -> Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    }(std::move(task), done, failure));
-    FramesUntil(engine, [&] { return done; });
-    if (failure) std::rethrow_exception(failure);
-    if (!done) throw std::runtime_error("a backend call never completed");
+    std::optional<Outcome<>> outcome;
+    engine.Spawn([](Task<void> t, std::optional<Outcome<>>& out) -> Task<void> {
+        Outcome<> ended = co_await Attempt(std::move(t));
+        out.emplace(std::move(ended));
+    }(std::move(task), outcome));
+    FramesUntil(engine, [&] { return outcome.has_value(); });
+    if (!outcome) throw std::runtime_error("a backend call never completed");
+    outcome->Take();
 }
 
 // One launch, timed for the benchmark from its making to start-up releasing the splash: leaving is
@@ -166,8 +164,9 @@ std::unique_ptr<Launch> TimedLaunch(benchmark::State& state, Args&&... args) {
     const bool released = launch->Start();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
-    if (!released || PlayerData::LevelDatas.size() != PublishedLevels ||
-        PlayerData::EditorLevelDatas.size() != OwnLevels) {
+    const PlayerData& player = *Managers::Instance()->PlayerData;
+    if (!released || player.LevelDatas.size() != PublishedLevels ||
+        player.EditorLevelDatas.size() != OwnLevels) {
         state.SkipWithError("start-up did not deliver every level");
         return nullptr;
     }

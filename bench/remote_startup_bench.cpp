@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "StartupBench.h"
+#include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
@@ -71,15 +72,11 @@ struct Launch {
         }
         client = std::make_unique<TracedBackend>(*store, engine.GetTrace());
         engine.Device = &device;
-        PlayerData::Attach(engine, device, *client);
     }
-    // The player store is static: the next launch must not find this one's services in it.
-    ~Launch() {
-        engine.Device = nullptr;
-        PlayerData::Detach();
-    }
+    // The engine outlives the device services; it must not reach them after.
+    ~Launch() { engine.Device = nullptr; }
 
-    bool Start() { return StartUp(engine, settings).has_value(); }
+    bool Start() { return StartUp(engine, *client, settings).has_value(); }
     int Calls() const {
         int calls = 0;
         std::istringstream lines(trace.str());
@@ -110,8 +107,8 @@ struct Prepared : StoreFolder {
         Launch first(data, secret, server, catalogue);
         if (!first.Start()) throw std::runtime_error("the first launch did not sign the device up");
         for (int i = 0; i < OwnLevels; ++i)
-            Finish(first.engine,
-                   PlayerData::CreateLevelData(Level("Own " + std::to_string(i + 1), false)));
+            Finish(first.engine, Managers::Instance()->PlayerData->CreateLevelData(
+                                     Level("Own " + std::to_string(i + 1), false)));
     }
     ~Prepared() {
         // Out of the catalogue again, for whatever runs against the server next.

@@ -13,6 +13,7 @@
 
 #include "StartupBench.h"
 #include "game/core/Const.h"
+#include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
@@ -41,16 +42,12 @@ struct Launch {
           store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue) {
         for (const auto& problem : store.Problems()) engine.Errors().Report(problem);
         engine.Device = &device;
-        PlayerData::Attach(engine, device, client);
     }
-    // The player store is static: the next launch must not find this one's services in it.
-    ~Launch() {
-        engine.Device = nullptr;
-        PlayerData::Detach();
-    }
+    // The engine outlives the device services; it must not reach them after.
+    ~Launch() { engine.Device = nullptr; }
 
     bool Start() {
-        const std::optional<int> taken = StartUp(engine, BackendSettings{});
+        const std::optional<int> taken = StartUp(engine, client, BackendSettings{});
         frames = taken.value_or(0);
         return taken.has_value();
     }
@@ -63,11 +60,12 @@ struct PreparedStore : StoreFolder {
 
         Launch first(data, catalogue);
         if (!first.Start()) throw std::runtime_error("the first launch did not sign the device up");
-        if (PlayerData::LevelDatas.size() != PublishedLevels)
+        PlayerData& player = *Managers::Instance()->PlayerData;
+        if (player.LevelDatas.size() != PublishedLevels)
             throw std::runtime_error("the store did not take the catalogue");
         for (int i = 0; i < OwnLevels; ++i)
             Finish(first.engine,
-                   PlayerData::CreateLevelData(Level("Own " + std::to_string(i + 1), false)));
+                   player.CreateLevelData(Level("Own " + std::to_string(i + 1), false)));
         if (first.device.Secrets.Get(Const::Token).empty())
             throw std::runtime_error("the first launch kept no session token");
     }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/PlayerData.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
@@ -39,6 +42,16 @@ inline const Layout& GameLayout() {
         return Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
     }();
     return layout;
+}
+
+// The player's data of the game scene there is now: each scene starts with its own.
+inline PlayerData& Player() {
+    return *Managers::Instance()->PlayerData;
+}
+
+// The text of `id` in the language the scene there is now chose.
+inline std::string Text(int id) {
+    return Managers::Instance()->LanguageManager->GetText(id);
 }
 
 inline void Frames(Engine& engine, int n) {

@@ -12,6 +12,7 @@
 
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/embedded/Sqlite.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/engine/Engine.h"
 
@@ -23,36 +24,17 @@ using nlohmann::json;
 
 const fs::path ShippedCatalogue = fs::path(LOCKSTEP_ASSET_DIR) / "levels" / "catalogue.json";
 
-template <class T>
-struct Outcome {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-template <class T>
-Task<void> Run(Task<T> task, Outcome<T>& out) {
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-        } else {
-            out.value = co_await std::move(task);
-        }
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    out.done = true;
-}
-
 // Runs frames until the call completes, as the game's loop would; rethrows what it failed with.
 template <class T>
 T Await(Engine& engine, Task<T> task) {
-    Outcome<T> out;
-    engine.Spawn(Run(std::move(task), out));
-    for (int frame = 0; !out.done && frame < 100; ++frame) engine.Frame(1.0 / 60);
-    if (!out.done) throw std::runtime_error("the call never completed");
-    if (out.error) std::rethrow_exception(out.error);
-    if constexpr (!std::is_void_v<T>) return std::move(*out.value);
+    std::optional<Outcome<T>> outcome;
+    engine.Spawn([](Task<T> t, std::optional<Outcome<T>>& out) -> Task<void> {
+        Outcome<T> ended = co_await Attempt(std::move(t));
+        out.emplace(std::move(ended));
+    }(std::move(task), outcome));
+    for (int frame = 0; !outcome && frame < 100; ++frame) engine.Frame(1.0 / 60);
+    if (!outcome) throw std::runtime_error("the call never completed");
+    return outcome->Take();
 }
 
 template <class F>

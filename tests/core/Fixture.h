@@ -51,10 +51,7 @@ struct GameFixture : ::testing::Test {
         engine.GetTrace().SetOutput(&trace);
         BuildGameScene(engine, layout);
         engine.Frame(0);
-        PlayerData::LevelDatas.clear();
-        PlayerData::UnlockLevelId = 1;
     }
-    void TearDown() override { PlayerData::LevelDatas.clear(); }
 
     MapManager& Map() { return *Managers::Instance()->MapManager; }
     GameManager& Game() { return *Managers::Instance()->GameManager; }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "game/ui/UISplash.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 
@@ -124,26 +126,14 @@ bool RunUntil(Engine& engine, Done done, double seconds = 10.0) {
 // A task run to its end on the engine's frames; rethrows its failure.
 template <class T>
 T Await(Engine& engine, Task<T> task) {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool finished = false;
-    auto run = [&](Task<T> t) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-            } else {
-                value = co_await std::move(t);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    };
-    engine.Spawn(run(std::move(task)));
-    if (!RunUntil(engine, [&] { return finished; }))
+    std::optional<Outcome<T>> outcome;
+    engine.Spawn([](Task<T> t, std::optional<Outcome<T>>& out) -> Task<void> {
+        Outcome<T> ended = co_await Attempt(std::move(t));
+        out.emplace(std::move(ended));
+    }(std::move(task), outcome));
+    if (!RunUntil(engine, [&] { return outcome.has_value(); }))
         throw std::runtime_error("the task never finished");
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
+    return outcome->Take();
 }
 
 // A folder made if it is not there yet, for the data folder of a launch.
@@ -173,16 +163,20 @@ struct GameRun {
         engine.Errors().Quiet = true;
         engine.GetTrace().SetOutput(&trace);
         faulty.Timer = &engine.GetScheduler();
-        PlayerData::Attach(engine, device, client);
+        engine.Device = &device;
     }
-    ~GameRun() { PlayerData::Detach(); }
 
     // Builds the scene with the start-up and runs until the data is in or start-up failed.
     void Start() {
-        BuildGameScene(engine, GameLayout());
+        BuildGameScene(engine, GameLayout(), &client);
         engine.GetScene().Find("Managers")->Add<GameStar>(settings);
         engine.Frame(0);
         RunUntil(engine, [&] { return Released() || Failed(); });
+    }
+    // Builds the scene without the start-up, so nobody signs in, and runs the launch frame.
+    void Open() {
+        BuildGameScene(engine, GameLayout(), &client);
+        engine.Frame(0);
     }
     UISplash& Splash() { return *Managers::Instance()->UIManager->UISplash; }
     // Start-up has handed over the data (the splash goes once its own time is up too).

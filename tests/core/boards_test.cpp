@@ -16,8 +16,8 @@ std::vector<std::string> Rows(int n, const std::string& first, char fill = '.') 
 
 TEST_F(GameFixture, FirstBuildMakesEveryViewAndPlacesPiecesOneFrameLater) {
     for (int i = 0; i < 12; ++i)
-        PlayerData::LevelDatas.push_back(MakeLevel(Rows(7, "SE"), Rows(7, "SE")));
-    Map().CreateMap(PlayerData::LevelDatas[0], 1);
+        Player().LevelDatas.push_back(MakeLevel(Rows(7, "SE"), Rows(7, "SE")));
+    Map().CreateMap(Player().LevelDatas[0], 1);
     EXPECT_EQ(Map().BlackBlocks.size(), 49u);
     EXPECT_EQ(Map().WhiteBlocks.size(), 49u);
     EXPECT_EQ(Managers::Instance()->UIManager->Game->CurLevelText->GetText(), "1/12");
@@ -88,15 +88,15 @@ TEST_F(GameFixture, LevelsTheBoardsCannotShowAreRefusedBeforeAnythingChanges) {
 }
 
 TEST_F(GameFixture, NextMapRaisesAndStoresTheUnlockedLevelOnlyWhenHigher) {
-    for (int i = 0; i < 4; ++i) PlayerData::LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
-    Build(PlayerData::LevelDatas[1], 2);
-    PlayerData::UnlockLevelId = 2;
+    for (int i = 0; i < 4; ++i) Player().LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
+    Build(Player().LevelDatas[1], 2);
+    Player().UnlockLevelId = 2;
     Map().CreateNextMap();
     EXPECT_EQ(Map().CurLevelId, 3);
-    EXPECT_EQ(PlayerData::UnlockLevelId, 3);
-    PlayerData::UnlockLevelId = 5;
+    EXPECT_EQ(Player().UnlockLevelId, 3);
+    Player().UnlockLevelId = 5;
     Map().CreateNextMap();
-    EXPECT_EQ(PlayerData::UnlockLevelId, 5);
+    EXPECT_EQ(Player().UnlockLevelId, 5);
     EXPECT_EQ(Managers::Instance()->UIManager->Game->CurLevelText->GetText(), "4/4");
 }
 

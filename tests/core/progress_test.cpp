@@ -23,7 +23,7 @@ struct Progress : ::testing::Test {
     }
     // The progress record as the backend holds it.
     CloudObject Stored(Launch& launch) {
-        return launch.Read("UserData", PlayerData::UserData->ObjectId());
+        return launch.Read("UserData", Player().UserData->ObjectId());
     }
     void SetPreference(const char* key, int value) {
         Launch launch(data, catalogue);
@@ -37,7 +37,7 @@ TEST_F(Progress, ANewAccountStartsFromTheDevicesUnlockLevel) {
         fs::remove_all(data);
         if (preference) SetPreference(Const::UnlockLevelId, preference);
         auto launch = Started();
-        EXPECT_EQ(PlayerData::UnlockLevelId, expected);
+        EXPECT_EQ(Player().UnlockLevelId, expected);
         const CloudObject record = Stored(*launch);
         EXPECT_EQ(record.Get("unlockLevelId"), expected);
         EXPECT_EQ(record.Get("guide"), 0);
@@ -47,21 +47,21 @@ TEST_F(Progress, ANewAccountStartsFromTheDevicesUnlockLevel) {
 TEST_F(Progress, AnExistingAccountReadsItsRecordAndLeavesTheDeviceAlone) {
     {
         auto launch = Started();
-        PlayerData::UserData->Set("unlockLevelId", 3);
-        launch->Wait(launch->client.Save(*PlayerData::UserData));
+        Player().UserData->Set("unlockLevelId", 3);
+        launch->Wait(launch->client.Save(*Player().UserData));
     }
     SetPreference(Const::UnlockLevelId, 9);
     auto launch = Started();
-    EXPECT_EQ(PlayerData::UnlockLevelId, 3);
+    EXPECT_EQ(Player().UnlockLevelId, 3);
     EXPECT_EQ(launch->device.Prefs.GetInt(Const::UnlockLevelId, 0), 9);
 }
 
 TEST_F(Progress, PassingALevelRaisesTheUnlockLevelOnTheBackend) {
     auto launch = Started();
     MapManager& map = *Managers::Instance()->MapManager;
-    map.CreateMap(PlayerData::LevelDatas[0], 1);
+    map.CreateMap(Player().LevelDatas[0], 1);
     map.CreateNextMap();
-    EXPECT_EQ(PlayerData::UnlockLevelId, 2);
+    EXPECT_EQ(Player().UnlockLevelId, 2);
     RunUntil(
         launch->engine, [&] { return Stored(*launch).Get("unlockLevelId") == 2; }, 1.0);
     EXPECT_EQ(Stored(*launch).Get("unlockLevelId"), 2);
@@ -71,8 +71,8 @@ TEST_F(Progress, PassingALevelRaisesTheUnlockLevelOnTheBackend) {
 TEST_F(Progress, AFailedSaveIsRetriedAndKeptOnTheDeviceMeanwhile) {
     auto launch = Started();
     launch->faulty.Faults = {{"save UserData", {1, 2}}};
-    PlayerData::UnlockLevelId = 4;
-    PlayerData::SetUnlockLevelId(4);
+    Player().UnlockLevelId = 4;
+    Player().SetUnlockLevelId(4);
     launch->engine.Frame(Clock::FixedStep);
     launch->engine.Frame(Clock::FixedStep);
     EXPECT_EQ(launch->device.Prefs.GetInt(Const::UnsavedUnlockLevelId, 0), 4);
@@ -88,33 +88,33 @@ TEST_F(Progress, AFailedSaveIsRetriedAndKeptOnTheDeviceMeanwhile) {
 TEST_F(Progress, AnUnsavedUnlockLevelIsAppliedAtTheNextLaunchAndNeverLowersIt) {
     {
         auto launch = Started({{"save UserData", {1}}});
-        PlayerData::UnlockLevelId = 6;
-        PlayerData::SetUnlockLevelId(6);
+        Player().UnlockLevelId = 6;
+        Player().SetUnlockLevelId(6);
         launch->engine.Frame(Clock::FixedStep);
     }  // the game ends before any save got through
     {
         auto launch = Started();
-        EXPECT_EQ(PlayerData::UnlockLevelId, 6);
+        EXPECT_EQ(Player().UnlockLevelId, 6);
         RunUntil(
             launch->engine, [&] { return Stored(*launch).Get("unlockLevelId") == 6; }, 1.0);
         EXPECT_EQ(Stored(*launch).Get("unlockLevelId"), 6);
     }
     SetPreference(Const::UnsavedUnlockLevelId, 2);
     auto launch = Started();
-    EXPECT_EQ(PlayerData::UnlockLevelId, 6);
+    EXPECT_EQ(Player().UnlockLevelId, 6);
     EXPECT_FALSE(launch->device.Prefs.HasKey(Const::UnsavedUnlockLevelId));
 }
 
 TEST_F(Progress, TheGuideFlagIsAskedOfTheBackendEachTime) {
     auto launch = Started();
-    EXPECT_EQ(launch->Wait(PlayerData::GetIsGuide()), 0);
+    EXPECT_EQ(launch->Wait(Player().GetIsGuide()), 0);
     // Another device of the same account completes the guide.
-    CloudObject elsewhere = CloudObject::Reference("UserData", PlayerData::UserData->ObjectId());
+    CloudObject elsewhere = CloudObject::Reference("UserData", Player().UserData->ObjectId());
     elsewhere.Set("guide", 1);
     launch->Wait(launch->store.Save(elsewhere));
-    EXPECT_EQ(launch->Wait(PlayerData::GetIsGuide()), 1);
+    EXPECT_EQ(launch->Wait(Player().GetIsGuide()), 1);
 
-    PlayerData::SetIsGuide(0);
+    Player().SetIsGuide(0);
     RunUntil(
         launch->engine, [&] { return Stored(*launch).Get("guide") == 0; }, 1.0);
     EXPECT_EQ(Stored(*launch).Get("guide"), 0);
@@ -123,14 +123,53 @@ TEST_F(Progress, TheGuideFlagIsAskedOfTheBackendEachTime) {
 
 TEST_F(Progress, WithoutAPlayerTheDeviceKeepsEverything) {
     Launch launch(data, catalogue);
-    EXPECT_EQ(launch.Wait(PlayerData::GetIsGuide()), 0);
-    PlayerData::SetIsGuide(1);
-    EXPECT_EQ(launch.Wait(PlayerData::GetIsGuide()), 1);
-    PlayerData::SetUnlockLevelId(4);
+    launch.Open();
+    EXPECT_EQ(launch.Wait(Player().GetIsGuide()), 0);
+    Player().SetIsGuide(1);
+    EXPECT_EQ(launch.Wait(Player().GetIsGuide()), 1);
+    Player().SetUnlockLevelId(4);
     EXPECT_EQ(launch.device.Prefs.GetInt(Const::UnlockLevelId, 0), 4);
-    EXPECT_FLOAT_EQ(PlayerData::GetMusicValue(), 1.0f);
-    EXPECT_FLOAT_EQ(PlayerData::GetSoundValue(), 1.0f);
+    EXPECT_FLOAT_EQ(Player().GetMusicValue(), 1.0f);
+    EXPECT_FLOAT_EQ(Player().GetSoundValue(), 1.0f);
     EXPECT_TRUE(launch.Calls().empty());
+}
+
+// What one game keeps belongs to its scene: the next scene starts from nothing, with nobody
+// resetting anything in between, and a scene still alive keeps its own.
+TEST(FreshGame, EachSceneHasPlayerDataOfItsOwn) {
+    auto open = [](Engine& engine) {
+        BuildGameScene(engine, GameLayout());
+        engine.Frame(0);
+    };
+    auto expectFresh = [](Engine& engine) {
+        const PlayerData& player = Player();
+        EXPECT_TRUE(player.LevelDatas.empty());
+        EXPECT_TRUE(player.EditorLevelDatas.empty());
+        EXPECT_EQ(player.UnlockLevelId, 0);
+        EXPECT_EQ(Await(engine, Player().GetIsGuide()), 0);
+        EXPECT_FLOAT_EQ(player.GetMusicValue(), 1.0f);
+    };
+    auto first = std::make_unique<Engine>();
+    open(*first);
+    PlayerData& played = Player();
+    played.LevelDatas.push_back(std::make_shared<LevelData>());
+    played.EditorLevelDatas.push_back(std::make_shared<LevelData>());
+    played.UnlockLevelId = 7;
+    played.SetIsGuide(1);
+    played.SetMusicValue(0.25f);
+    {
+        SCOPED_TRACE("beside a scene still alive");
+        Engine second;
+        open(second);
+        expectFresh(second);
+        EXPECT_EQ(played.UnlockLevelId, 7);
+        EXPECT_FLOAT_EQ(played.GetMusicValue(), 0.25f);
+    }
+    first.reset();
+    SCOPED_TRACE("after the scene has gone");
+    Engine third;
+    open(third);
+    expectFresh(third);
 }
 
 }  // namespace

@@ -106,10 +106,10 @@ struct Writers : ::testing::Test {
 
 TEST_F(Writers, CreateLinksTheRecordAndUpdateWritesOnlyGridsAndFlags) {
     const LevelRef level = Numbered("mine");
-    launch->Wait(PlayerData::CreateLevelData(level));
+    launch->Wait(Player().CreateLevelData(level));
     ASSERT_FALSE(level->ObjectId.empty());
-    EXPECT_EQ(PlayerData::EditorLevelDatas.back(), level);
-    const auto linked = PlayerData::CurrentUser->GetObjects("editorLevelDatas");
+    EXPECT_EQ(Player().EditorLevelDatas.back(), level);
+    const auto linked = Player().CurrentUser->GetObjects("editorLevelDatas");
     ASSERT_FALSE(linked.empty());
     EXPECT_EQ(linked.back().ObjectId(), level->ObjectId);
     EXPECT_EQ(GameStar::AnalysisLevelData(Stored(level->ObjectId))->LevelName, "mine");
@@ -117,7 +117,7 @@ TEST_F(Writers, CreateLinksTheRecordAndUpdateWritesOnlyGridsAndFlags) {
     level->LevelName = "renamed";
     level->Runnable = true;
     level->GetFormationCell(1, 0, 0)->BlockId = 1;
-    launch->Wait(PlayerData::UpdateLevelData(level));
+    launch->Wait(Player().UpdateLevelData(level));
     const LevelRef stored = GameStar::AnalysisLevelData(Stored(level->ObjectId));
     EXPECT_EQ(stored->LevelName, "mine");
     EXPECT_TRUE(stored->Runnable);
@@ -127,9 +127,9 @@ TEST_F(Writers, CreateLinksTheRecordAndUpdateWritesOnlyGridsAndFlags) {
 
 TEST_F(Writers, SendingMakesAPublicCopyAndLeavesTheLevelAsItWas) {
     const LevelRef level = Numbered("sent");
-    launch->Wait(PlayerData::CreateLevelData(level));
+    launch->Wait(Player().CreateLevelData(level));
     const std::string own = level->ObjectId;
-    for (int i = 0; i < 2; ++i) launch->Wait(PlayerData::SendToServer(level));
+    for (int i = 0; i < 2; ++i) launch->Wait(Player().SendToServer(level));
     EXPECT_EQ(level->ObjectId, own);
     EXPECT_FALSE(level->Public);
     CloudQuery pending;
@@ -139,20 +139,20 @@ TEST_F(Writers, SendingMakesAPublicCopyAndLeavesTheLevelAsItWas) {
     ASSERT_EQ(copies.size(), 2u);
     for (const auto& copy : copies) EXPECT_NE(copy.ObjectId(), own);
     EXPECT_EQ(Stored(own).Get("public"), false);
-    EXPECT_EQ(PlayerData::EditorLevelDatas.size(), 1u);
+    EXPECT_EQ(Player().EditorLevelDatas.size(), 1u);
 }
 
 TEST_F(Writers, WritingBackEveryLevelGoesOneAfterTheOther) {
-    launch->Wait(PlayerData::UpdateAllLevelData());
+    launch->Wait(Player().UpdateAllLevelData());
     EXPECT_EQ(launch->Calls().back(), "query LevelData");  // nothing to write
-    for (const char* name : {"a", "b"}) launch->Wait(PlayerData::CreateLevelData(Numbered(name)));
-    for (auto& level : PlayerData::EditorLevelDatas) level->Runnable = true;
+    for (const char* name : {"a", "b"}) launch->Wait(Player().CreateLevelData(Numbered(name)));
+    for (auto& level : Player().EditorLevelDatas) level->Runnable = true;
     const size_t before = launch->Calls().size();
-    launch->Wait(PlayerData::UpdateAllLevelData());
+    launch->Wait(Player().UpdateAllLevelData());
     const auto calls = launch->Calls();
     EXPECT_EQ(std::vector<std::string>(calls.begin() + before, calls.end()),
               (std::vector<std::string>{"save LevelData", "save LevelData"}));
-    for (auto& level : PlayerData::EditorLevelDatas)
+    for (auto& level : Player().EditorLevelDatas)
         EXPECT_EQ(Stored(level->ObjectId).Get("runnable"), true);
 }
 

@@ -48,7 +48,7 @@ struct StartUp : ::testing::Test {
     }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const auto& level : PlayerData::LevelDatas) names.push_back(level->LevelName);
+        for (const auto& level : Player().LevelDatas) names.push_back(level->LevelName);
         return names;
     }
 };
@@ -96,13 +96,13 @@ TEST_F(StartUp, SignInBranches) {
         EXPECT_EQ(launch->Calls(), c.calls);
         EXPECT_TRUE(launch->Released());
         EXPECT_FALSE(launch->Failed());
-        ASSERT_TRUE(PlayerData::CurrentUser);
-        EXPECT_EQ(PlayerData::CurrentUser->UserName(), launch->device.Identity.Id);
+        ASSERT_TRUE(Player().CurrentUser);
+        EXPECT_EQ(Player().CurrentUser->UserName(), launch->device.Identity.Id);
         EXPECT_EQ(Names(), (std::vector<std::string>{"level0", "level1", "level2"}));
         const std::string after = Token(*launch);
         if (c.tokenWritten) {
             EXPECT_NE(after, before);
-            EXPECT_EQ(after, PlayerData::CurrentUser->SessionToken());
+            EXPECT_EQ(after, Player().CurrentUser->SessionToken());
         } else {
             EXPECT_EQ(after, before);
         }
@@ -121,14 +121,15 @@ TEST_F(StartUp, TheNewTokenAfterARefusalServesTheNextLaunch) {
 TEST_F(StartUp, ThePasswordCannotBeWorkedOutFromTheUserName) {
     auto launch = Started();
     const std::string& id = launch->device.Identity.Id;
-    EXPECT_EQ(PlayerData::UserName, id);
-    EXPECT_EQ(PlayerData::PassWord.find(id.substr(2, 14)), std::string::npos);
-    EXPECT_GE(PlayerData::PassWord.size(), 32u);
+    EXPECT_EQ(Player().UserName, id);
+    EXPECT_EQ(Player().PassWord.find(id.substr(2, 14)), std::string::npos);
+    EXPECT_GE(Player().PassWord.size(), 32u);
     // Another device has another password; the same device keeps its own.
-    const std::string first = PlayerData::PassWord;
+    const std::string first = Player().PassWord;
+    launch.reset();
     Launch other(data, catalogue, "device-B");
-    PlayerData::Init();
-    EXPECT_NE(PlayerData::PassWord, first);
+    other.Start();
+    EXPECT_NE(Player().PassWord, first);
 }
 
 TEST_F(StartUp, AFailureIsShownWithARetryThatStartsAgain) {
@@ -216,21 +217,21 @@ TEST_F(StartUp, AMalformedRecordIsLeftOutAndNamed) {
 TEST_F(StartUp, OwnLevelsComeInTheOrderOfCreation) {
     {
         auto launch = Started();
-        EXPECT_TRUE(PlayerData::EditorLevelDatas.empty());
+        EXPECT_TRUE(Player().EditorLevelDatas.empty());
         for (const char* name : {"b", "a", "c"}) {
             auto level = ReadLevelRecord(TinyLevel(name), "test");
             level->Public = false;
             level->Checked = false;
-            launch->Wait(PlayerData::CreateLevelData(level));
+            launch->Wait(Player().CreateLevelData(level));
         }
     }
     auto launch = Started();
     EXPECT_EQ(launch->Calls(), (std::vector<std::string>{"become _User", "fetch _User",
                                                          "query LevelData", "fetch _User"}));
     std::vector<std::string> names;
-    for (const auto& level : PlayerData::EditorLevelDatas) names.push_back(level->LevelName);
+    for (const auto& level : Player().EditorLevelDatas) names.push_back(level->LevelName);
     EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_FALSE(PlayerData::EditorLevelDatas[0]->ObjectId.empty());
+    EXPECT_FALSE(Player().EditorLevelDatas[0]->ObjectId.empty());
 }
 
 }  // namespace

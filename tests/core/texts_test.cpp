@@ -10,12 +10,9 @@
 namespace lockstep {
 namespace {
 
-// The language flag belongs to the whole process, so every case puts it back.
+// A language manager of its own for each case: choosing and looking up need no scene.
 struct Texts : ::testing::Test {
-    bool wasChinese = LanguageManager::IsChinese();
-    void TearDown() override {
-        LanguageManager::ChooseLanguage(wasChinese ? "Chinese" : "English");
-    }
+    LanguageManager texts;
 };
 
 TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
@@ -27,17 +24,17 @@ TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
                    Case{"Chinese", "确定"}, Case{"ChineseSimplified", "确定"},
                    Case{"ChineseTraditional", "确定"}}) {
         SCOPED_TRACE(c.language);
-        LanguageManager::ChooseLanguage(c.language);
-        EXPECT_EQ(LanguageManager::GetText(LanguageManager::Ok), c.ok);
+        texts.ChooseLanguage(c.language);
+        EXPECT_EQ(texts.GetText(LanguageManager::Ok), c.ok);
     }
 }
 
 TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
     for (const char* language : {"Chinese", "English"}) {
-        LanguageManager::ChooseLanguage(language);
+        texts.ChooseLanguage(language);
         for (int id : {0, 27, 99, 103, -1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
-            EXPECT_EQ(LanguageManager::GetText(id), "");
+            EXPECT_EQ(texts.GetText(id), "");
         }
     }
 }
@@ -50,10 +47,10 @@ TEST_F(Texts, EveryIdHasATextInEachLanguage) {
     ids.push_back(LanguageManager::Delete);
     for (int id : ids) {
         SCOPED_TRACE(id);
-        LanguageManager::ChooseLanguage("Chinese");
-        const std::string chinese = LanguageManager::GetText(id);
-        LanguageManager::ChooseLanguage("English");
-        const std::string english = LanguageManager::GetText(id);
+        texts.ChooseLanguage("Chinese");
+        const std::string chinese = texts.GetText(id);
+        texts.ChooseLanguage("English");
+        const std::string english = texts.GetText(id);
         EXPECT_FALSE(chinese.empty());
         EXPECT_FALSE(english.empty());
         EXPECT_NE(chinese, english);
@@ -85,16 +82,16 @@ TEST_F(Texts, TextsAreExactInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        LanguageManager::ChooseLanguage("Chinese");
-        EXPECT_EQ(LanguageManager::GetText(c.id), c.chinese);
-        LanguageManager::ChooseLanguage("English");
-        EXPECT_EQ(LanguageManager::GetText(c.id), c.english);
+        texts.ChooseLanguage("Chinese");
+        EXPECT_EQ(texts.GetText(c.id), c.chinese);
+        texts.ChooseLanguage("English");
+        EXPECT_EQ(texts.GetText(c.id), c.english);
     }
 }
 
 TEST_F(Texts, TheChineseGuideSeparatesItsPhrasesWithTwoPlainSpaces) {
-    LanguageManager::ChooseLanguage("Chinese");
-    const std::string guide = LanguageManager::GetText(LanguageManager::Guide_Tips);
+    texts.ChooseLanguage("Chinese");
+    const std::string guide = texts.GetText(LanguageManager::Guide_Tips);
     EXPECT_EQ(std::count(guide.begin(), guide.end(), ' '), 2);
     EXPECT_EQ(guide.find("\u3000"), std::string::npos);  // no ideographic space
 }
@@ -102,13 +99,26 @@ TEST_F(Texts, TheChineseGuideSeparatesItsPhrasesWithTwoPlainSpaces) {
 TEST_F(Texts, CreatingTheComponentChoosesFromTheSystemLanguage) {
     for (bool chinese : {true, false}) {
         SCOPED_TRACE(chinese);
-        LanguageManager::ChooseLanguage(chinese ? "English" : "Chinese");
         Engine engine;
         engine.App().Language = chinese ? "ChineseTraditional" : "French";
-        engine.GetScene().Root().AddChild("Managers").Add<LanguageManager>();
+        auto& chosen = engine.GetScene().Root().AddChild("Managers").Add<LanguageManager>();
+        chosen.ChooseLanguage(chinese ? "English" : "Chinese");  // the opposite, until created
         engine.Frame(0);
-        EXPECT_EQ(LanguageManager::IsChinese(), chinese);
+        EXPECT_EQ(chosen.IsChinese(), chinese);
     }
+}
+
+// The choice belongs to each scene's component: one scene choosing does not change another's.
+TEST_F(Texts, TwoScenesKeepTheLanguagesTheyChose) {
+    Engine chinese, english;
+    chinese.App().Language = "Chinese";
+    english.App().Language = "English";
+    auto& inChinese = chinese.GetScene().Root().AddChild("Managers").Add<LanguageManager>();
+    auto& inEnglish = english.GetScene().Root().AddChild("Managers").Add<LanguageManager>();
+    chinese.Frame(0);
+    english.Frame(0);
+    EXPECT_EQ(inChinese.GetText(LanguageManager::Ok), "确定");
+    EXPECT_EQ(inEnglish.GetText(LanguageManager::Ok), "OK");
 }
 
 }  // namespace

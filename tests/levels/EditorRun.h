@@ -72,12 +72,12 @@ struct EditorRun : ::testing::Test {
     }
     // Through the name dialog; runs until the server has stored the level.
     void Create(const std::string& name) {
-        const size_t before = PlayerData::EditorLevelDatas.size();
+        const size_t before = Player().EditorLevelDatas.size();
         Tap(Screen().CreateButton);
         GetEngine().GetInput().Text(name);
         Frames(1);
         Tap("UICommonTextField/Button1");
-        RunUntil(GetEngine(), [&] { return PlayerData::EditorLevelDatas.size() > before; });
+        RunUntil(GetEngine(), [&] { return Player().EditorLevelDatas.size() > before; });
         Frames(1);
     }
     EditorBlock& Cell(MapType map, int row, int col) {
@@ -118,11 +118,10 @@ struct EditorRun : ::testing::Test {
         for (const auto& e : Events(ev)) texts.push_back(e[field]);
         return texts;
     }
-    static std::string Text(int id) { return LanguageManager::GetText(id); }
 
     // The stored record of own level `index`.
     CloudObject Own(size_t index) {
-        return launch->Read("LevelData", PlayerData::EditorLevelDatas.at(index)->ObjectId);
+        return launch->Read("LevelData", Player().EditorLevelDatas.at(index)->ObjectId);
     }
     std::vector<StoredLevel> Pending() {
         return StoreAdmin(data / EmbeddedBackend::FileName).Pending();

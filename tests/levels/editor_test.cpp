@@ -94,7 +94,7 @@ TEST_F(Editor, AFourthLevelBecomesCurrentWithIndexThree) {
     Open();
     for (const char* name : {"a", "b", "c", "d"}) Create(name);
     EXPECT_EQ(Screen()._curLevelIndex, 3);
-    EXPECT_EQ(Screen()._curLevelData, PlayerData::EditorLevelDatas[3]);
+    EXPECT_EQ(Screen()._curLevelData, Player().EditorLevelDatas[3]);
     EXPECT_EQ(Screen().LevelName->GetText(), "3-d");
     EXPECT_EQ(PanelRows(), (std::vector<std::string>{"1-a", "2-b", "3-c", "4-d"}));
     // Four levels, and still one cell a position.
@@ -170,7 +170,7 @@ TEST_F(Editor, ANameDialogClosedOrConfirmedEmptyCreatesNothing) {
     EXPECT_FALSE(dialog.IsShown());
     Seconds(1);
     EXPECT_TRUE(Shown(Screen()));
-    EXPECT_TRUE(PlayerData::EditorLevelDatas.empty());
+    EXPECT_TRUE(Player().EditorLevelDatas.empty());
     EXPECT_EQ(Screen().LevelName->GetText(), "");
     EXPECT_TRUE(Events("editor-level").empty());
 }
@@ -197,7 +197,7 @@ TEST_F(Editor, ACreationTheServerRefusesAddsNothing) {
     Frames(1);
     Tap("UICommonTextField/Button1");
     Seconds(0.5);
-    EXPECT_EQ(PlayerData::EditorLevelDatas.size(), 1u);
+    EXPECT_EQ(Player().EditorLevelDatas.size(), 1u);
     EXPECT_EQ(Screen().LevelName->GetText(), "0-a");
     EXPECT_EQ(Events("error").size(), 1u);
 }

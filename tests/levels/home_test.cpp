@@ -31,10 +31,10 @@ struct Home : GameFixture {
 
     // `count` levels named L1, L2, … and the home screen shown over them.
     void ShowLevels(int count, int unlock) {
-        PlayerData::LevelDatas.clear();
+        Player().LevelDatas.clear();
         for (int i = 1; i <= count; ++i)
-            PlayerData::LevelDatas.push_back(MakeLevel({"S.E"}, {"S.E"}, "L" + std::to_string(i)));
-        PlayerData::UnlockLevelId = unlock;
+            Player().LevelDatas.push_back(MakeLevel({"S.E"}, {"S.E"}, "L" + std::to_string(i)));
+        Player().UnlockLevelId = unlock;
         Screen().Show();
         Frames(1);
     }
@@ -64,7 +64,7 @@ struct Home : GameFixture {
         for (int i = 0; i < List().Count(); ++i)
             if (LevelItem* item = Row(i)) {
                 EXPECT_EQ(Look(*item), Expected(i, unlock)) << "row " << i;
-                EXPECT_EQ(item->LevelData, PlayerData::LevelDatas[i]) << "row " << i;
+                EXPECT_EQ(item->LevelData, Player().LevelDatas[i]) << "row " << i;
                 EXPECT_EQ(item->LevelId, i + 1);
             }
     }
@@ -114,8 +114,7 @@ TEST_F(Home, RowsAreOpenUpToTheUnlockLevel) {
         for (int i = 0; i < c.count; ++i) {
             ASSERT_NE(Row(i), nullptr) << "row " << i;
             EXPECT_EQ(Look(*Row(i)), Expected(i, c.unlock)) << "unlock " << c.unlock;
-            EXPECT_EQ(Row(i)->EnterText->GetText(),
-                      LanguageManager::GetText(LanguageManager::Enter));
+            EXPECT_EQ(Row(i)->EnterText->GetText(), Text(LanguageManager::Enter));
         }
     }
 }
@@ -135,7 +134,7 @@ TEST_F(Home, ALockedRowIgnoresClicksAndPlaysNoSound) {
 TEST_F(Home, ShowAgainRebuildsRowsWithTheRaisedUnlockLevel) {
     ShowLevels(4, 1);
     ASSERT_FALSE(Row(1)->EnterButton->Interactable);
-    PlayerData::UnlockLevelId = 2;
+    Player().UnlockLevelId = 2;
     Screen().Show();
     EXPECT_EQ(Look(*Row(1)), Expected(1, 2));
     EXPECT_EQ(Look(*Row(2)), Expected(2, 2));
@@ -256,7 +255,7 @@ TEST_F(Home, EnteringAnOpenLevelBuildsItAndShowsTheGameUnderTheCurtain) {
 
     Seconds(0.45);
     EXPECT_EQ(Map().CurLevelId, 3);
-    EXPECT_EQ(Map().LevelData, PlayerData::LevelDatas[2]);
+    EXPECT_EQ(Map().LevelData, Player().LevelDatas[2]);
     EXPECT_EQ(Game().GameModel, GameModel::Normal);
     EXPECT_EQ(Game().GameState, GameState::Gaming);
     EXPECT_FALSE(Shown(Screen()));

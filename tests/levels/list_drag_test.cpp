@@ -22,8 +22,8 @@ struct ListDrag : GameFixture {
     }
     void SetUp() override {
         GameFixture::SetUp();
-        for (int i = 1; i <= 30; ++i) PlayerData::LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
-        PlayerData::UnlockLevelId = 30;
+        for (int i = 1; i <= 30; ++i) Player().LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
+        Player().UnlockLevelId = 30;
         Home().Show();
         Frames(1);
     }

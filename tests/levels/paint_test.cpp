@@ -20,7 +20,7 @@ struct Painting : EditorRun {
         Open();
         Create("abc");
     }
-    LevelData& Level() { return *PlayerData::EditorLevelDatas.at(0); }
+    LevelData& Level() { return *Player().EditorLevelDatas.at(0); }
     BlockType Stored(M map, int row, int col) {
         return static_cast<B>(Level().GetFormationCell(static_cast<int>(map), row, col)->BlockId);
     }
@@ -95,7 +95,7 @@ TEST_F(Painting, AnAcceptedPaintChangesTheOwnLevelInPlaceAndIsTraced) {
     EXPECT_EQ(paint["row"], 6);
     EXPECT_EQ(paint["col"], 0);
     EXPECT_EQ(paint["block"], "UpRoad");
-    EXPECT_EQ(Screen()._curLevelData, PlayerData::EditorLevelDatas[0]);
+    EXPECT_EQ(Screen()._curLevelData, Player().EditorLevelDatas[0]);
 }
 
 TEST_F(Painting, TheSameToolOnTheSameCellChangesNothingAndClearKeepsRunnable) {

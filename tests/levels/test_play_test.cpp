@@ -13,7 +13,7 @@ struct TestPlay : EditorRun {
         Open();
         Create("abc");
     }
-    LevelRef Level() { return PlayerData::EditorLevelDatas.at(0); }
+    LevelRef Level() { return Player().EditorLevelDatas.at(0); }
     UICommonTips& Dialog() { return *Ui().CommonTips; }
     // The game screen's back button, confirmed.
     void Back() {
@@ -103,7 +103,7 @@ TEST_F(TestPlay, EachSendMakesOnePendingRecordAndTheOwnRecordStaysPrivate) {
         EXPECT_EQ(Own(0).Get("public"), false);
         EXPECT_FALSE(Level()->Public);
     }
-    EXPECT_EQ(PlayerData::EditorLevelDatas.size(), 1u);
+    EXPECT_EQ(Player().EditorLevelDatas.size(), 1u);
 }
 
 TEST_F(TestPlay, AFailedSendKeepsTheGameScreenInGameWin) {

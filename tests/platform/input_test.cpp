@@ -20,6 +20,7 @@ const char* KindName(PointerKind kind) {
 struct InputFixture : ::testing::Test {
     Engine engine;
     std::vector<std::string> got;
+    std::vector<Subscription> reactions;
     ScreenGroup* upperGroup = nullptr;
 
     void SetUp() override {
@@ -34,12 +35,12 @@ struct InputFixture : ::testing::Test {
         auto& trigger = screen.Add<PointerTrigger>();
         for (int k = 0; k < 6; ++k) {
             const auto kind = static_cast<PointerKind>(k);
-            trigger.On(kind, [this, name](const PointerEvent& e) {
+            reactions.push_back(trigger.On(kind, [this, name](const PointerEvent& e) {
                 std::string entry = name + " " + KindName(e.kind);
                 if (e.kind == PointerKind::Drag)
                     entry += " " + std::to_string(static_cast<int>(e.delta.y));
                 got.push_back(entry);
-            });
+            }));
         }
         return screen.Add<ScreenGroup>();
     }
@@ -91,8 +92,8 @@ TEST_F(InputFixture, ReleaseOutsideThePressedNodeIsNoClick) {
     small.Size = {100, 100};
     small.Add<Image>();
     bool clicked = false;
-    small.Add<PointerTrigger>().On(PointerKind::Click,
-                                   [&](const PointerEvent&) { clicked = true; });
+    const Subscription clicking = small.Add<PointerTrigger>().On(
+        PointerKind::Click, [&](const PointerEvent&) { clicked = true; });
     auto& input = engine.GetInput();
     input.PointerDown({0, 0});
     input.PointerMove({0, 80});
@@ -106,12 +107,13 @@ TEST_F(InputFixture, ReleaseOutsideThePressedNodeIsNoClick) {
 
 TEST_F(InputFixture, KeysReachListenersInOrder) {
     std::vector<std::string> keys;
-    engine.GetInput().AddKeyListener([&](const std::string& k) { keys.push_back("a:" + k); });
-    const auto id =
+    const Subscription a =
+        engine.GetInput().AddKeyListener([&](const std::string& k) { keys.push_back("a:" + k); });
+    Subscription b =
         engine.GetInput().AddKeyListener([&](const std::string& k) { keys.push_back("b:" + k); });
     engine.GetInput().Key("Up");
     Frame();
-    engine.GetInput().RemoveKeyListener(id);
+    b.Reset();
     engine.GetInput().Key("Escape");
     Frame();
     EXPECT_EQ(keys, (std::vector<std::string>{"a:Up", "b:Up", "a:Escape"}));

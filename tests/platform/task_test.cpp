@@ -2,7 +2,10 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 
 namespace lockstep {
@@ -81,6 +84,48 @@ TEST_F(TaskFixture, ExceptionEscapingASpawnedTaskReachesTheErrorLogAndTrace) {
     EXPECT_EQ(engine.Errors().Messages()[0], "task: code 101: record not found");
     EXPECT_NE(trace.str().find(R"("ev":"error","message":"task: code 101: record not found")"),
               std::string::npos);
+}
+
+// An attempt ends in the frame its task ends, as awaiting the task itself would.
+TEST_F(TaskFixture, AnAttemptHandsBackTheValueOrTheFailureWithoutAFrameOfItsOwn) {
+    struct Seen {
+        bool succeeded = false;
+        int value = 0;
+        std::string failure;
+        int64_t frame = -1;
+    };
+    Seen good, bad;
+    engine.Spawn([](TaskFixture& f, Seen& out) -> Task<void> {
+        Outcome<int> outcome = co_await Attempt(Twice(f.engine, 21));
+        out = {bool(outcome), outcome.Take(), "", f.engine.GetClock().Frame()};
+    }(*this, good));
+    engine.Spawn([](TaskFixture& f, Seen& out) -> Task<void> {
+        Outcome<int> outcome = co_await Attempt(Fails(f.engine));
+        out = {bool(outcome), 0, MessageOf(outcome.Error()), f.engine.GetClock().Frame()};
+    }(*this, bad));
+    Frames(5);
+    EXPECT_TRUE(good.succeeded);
+    EXPECT_EQ(good.value, 42);
+    EXPECT_EQ(good.frame, 2);
+    EXPECT_FALSE(bad.succeeded);
+    EXPECT_EQ(bad.failure, "code 101: record not found");
+    EXPECT_EQ(bad.frame, 1);
+    EXPECT_TRUE(engine.Errors().Messages().empty());
+}
+
+// What the helper is for: waiting again after a failure, then passing the failure on.
+TEST_F(TaskFixture, AfterAFailedAttemptTheTaskWaitsAndThenPassesTheFailureOn) {
+    double resumedAt = -1;
+    engine.Spawn([](Engine& e, double& at) -> Task<void> {
+        Outcome<int> outcome = co_await Attempt(Fails(e));
+        co_await Delay(e.GetScheduler(), 0.5);
+        at = e.GetClock().Time();
+        outcome.Take();
+    }(engine, resumedAt));
+    Frames(40);
+    EXPECT_NEAR(resumedAt, 0.5 + Step, 1e-9);
+    EXPECT_EQ(engine.Errors().Messages(),
+              std::vector<std::string>{"task: code 101: record not found"});
 }
 
 TEST_F(TaskFixture, DelayResumesOnTheGameClock) {

@@ -5,11 +5,13 @@
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 
 namespace lockstep {
@@ -146,21 +148,15 @@ struct Traced : ::testing::Test {
     // Runs the call to its end; its failure, if any. Nothing may be traced before it completes.
     std::exception_ptr Run(const Call& call) {
         trace.str("");
-        bool done = false;
-        std::exception_ptr failure;
-        engine.Spawn(
-            [](const Call& c, Backend& b, bool& finished, std::exception_ptr& error) -> Task<void> {
-                try {
-                    co_await c.run(b);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                finished = true;
-            }(call, client, done, failure));
+        std::optional<Outcome<>> outcome;
+        engine.Spawn([](const Call& c, Backend& b, std::optional<Outcome<>>& out) -> Task<void> {
+            Outcome<> ended = co_await Attempt(c.run(b));
+            out.emplace(std::move(ended));
+        }(call, client, outcome));
         EXPECT_EQ(trace.str(), "") << "traced before the call completed";
-        for (int frame = 0; frame < 5 && !done; ++frame) engine.Frame(Clock::FixedStep);
-        EXPECT_TRUE(done) << "the call never completed";
-        return failure;
+        for (int frame = 0; frame < 5 && !outcome; ++frame) engine.Frame(Clock::FixedStep);
+        EXPECT_TRUE(outcome) << "the call never completed";
+        return outcome ? outcome->Error() : nullptr;
     }
 
     // The backend lines since the last call began, without their time stamps; each must be

@@ -247,6 +247,7 @@ struct SliderFixture : Widgets {
     Node* fill = nullptr;
     Node* handle = nullptr;
     std::vector<float> heard;
+    Subscription hearing;
 
     void SetUp() override {
         Node& node = Place("Volume", {200, 40}, {100, 0});
@@ -255,7 +256,7 @@ struct SliderFixture : Widgets {
         handle = &node.AddChild("Handle");
         slider->Fill = fill;
         slider->Handle = handle;
-        slider->AddListener([this](float v) { heard.push_back(v); });
+        hearing = slider->AddListener([this](float v) { heard.push_back(v); });
         Frame();
     }
 };
@@ -298,12 +299,14 @@ TEST_F(Widgets, AToggleGroupKeepsOneToggleOn) {
         auto& group = row.Add<ToggleGroup>();
         group.AllowSwitchOff = allowOff;
         std::vector<Toggle*> toggles;
+        std::vector<Subscription> listening;
         for (int i = 0; i < 3; ++i) {
             const std::string name(1, static_cast<char>('a' + i));
             auto& t = Place(name, {100, 100}, {100.0f * static_cast<float>(i - 1), 0}, &row)
                           .Add<Toggle>();
             t.SetGroup(&group);
-            t.AddListener([&log, name](bool on) { log.push_back(name + (on ? " on" : " off")); });
+            listening.push_back(t.AddListener(
+                [&log, name](bool on) { log.push_back(name + (on ? " on" : " off")); }));
             toggles.push_back(&t);
         }
         Frame();
@@ -334,13 +337,13 @@ TEST_F(Widgets, AToggleGroupKeepsOneToggleOn) {
 TEST_F(Widgets, ButtonListenersRunInOrderAndARemovedOneStillRunsForThatClick) {
     auto& button = Place("Ok", {100, 50}).Add<Button>();
     Log log;
-    ListenerId second = 0;
-    button.AddListener([&] {
+    Subscription second;
+    const Subscription first = button.AddListener([&] {
         log.push_back("first");
-        button.RemoveListener(second);
+        second.Reset();
     });
     second = button.AddListener([&] { log.push_back("second"); });
-    button.AddListener([&] { log.push_back("third"); });
+    const Subscription third = button.AddListener([&] { log.push_back("third"); });
     Frame();
     Tap({0, 0});
     EXPECT_EQ(log, (Log{"first", "second", "third"}));
@@ -355,7 +358,7 @@ TEST_F(Widgets, ControlsThatAreNotInteractableIgnoreThePointer) {
     auto& group = panel.Add<ScreenGroup>();
     int clicks = 0;
     auto& button = Place("Button", {100, 100}, {-200, 0}, &panel).Add<Button>();
-    button.AddListener([&] { ++clicks; });
+    const Subscription counting = button.AddListener([&] { ++clicks; });
     auto& toggle = Place("Toggle", {100, 100}, {0, 0}, &panel).Add<Toggle>();
     auto& slider = Place("Slider", {100, 100}, {200, 0}, &panel).Add<Slider>();
     auto& field = Place("Field", {100, 100}, {0, 300}, &panel).Add<InputField>();

@@ -57,7 +57,7 @@ TEST_F(Faults, AServerDownAtStartIsShownOnTheSplashAndRetryWorksOnceItIsBack) {
         EXPECT_FALSE(launch->Released());
         ASSERT_TRUE(launch->Failed());
         EXPECT_EQ(launch->Splash().Owner().FindDescendant("ProblemText")->Get<Label>()->GetText(),
-                  LanguageManager::GetText(LanguageManager::Start_Failed));
+                  Text(LanguageManager::Start_Failed));
         const auto& errors = launch->engine.Errors().Messages();
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors.back().find("start-up failed"), std::string::npos) << errors.back();
@@ -67,8 +67,8 @@ TEST_F(Faults, AServerDownAtStartIsShownOnTheSplashAndRetryWorksOnceItIsBack) {
         RunUntil(launch->engine, [&] { return launch->Released() || launch->Failed(); });
         EXPECT_TRUE(launch->Released());
         EXPECT_FALSE(launch->Failed());
-        ASSERT_TRUE(PlayerData::CurrentUser);
-        EXPECT_EQ(PlayerData::CurrentUser->UserName(), launch->device.Identity.Id);
+        ASSERT_TRUE(Player().CurrentUser);
+        EXPECT_EQ(Player().CurrentUser->UserName(), launch->device.Identity.Id);
     }
 }
 
@@ -79,24 +79,24 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
         auto launch = Started();
         ASSERT_TRUE(launch->Released());
         auto level = ReadLevelRecord(TinyLevel(name, false, false), "test");
-        launch->Wait(PlayerData::CreateLevelData(level));
+        launch->Wait(Player().CreateLevelData(level));
 
         ServerControl("stop");
-        PlayerData::UnlockLevelId = 4;
-        PlayerData::SetUnlockLevelId(4);
+        Player().UnlockLevelId = 4;
+        Player().SetUnlockLevelId(4);
         level->GetFormationCell(1, 0, 0)->BlockId = 4;
         const struct {
             const char* what;
             std::function<Task<void>()> call;
         } calls[] = {
-            {"update", [&] { return PlayerData::UpdateLevelData(level); }},
-            {"send", [&] { return PlayerData::SendToServer(level); }},
+            {"update", [&] { return Player().UpdateLevelData(level); }},
+            {"send", [&] { return Player().SendToServer(level); }},
             {"create",
              [&] {
-                 return PlayerData::CreateLevelData(
+                 return Player().CreateLevelData(
                      ReadLevelRecord(TinyLevel(Unique("lost"), false, false), "test"));
              }},
-            {"progress", []() -> Task<void> { co_await PlayerData::GetIsGuide(); }},
+            {"progress", []() -> Task<void> { co_await Player().GetIsGuide(); }},
         };
         for (const auto& c : calls)
             EXPECT_EQ(CodeOf([&] { launch->Wait(c.call()); }), Code::ConnectionFailed) << c.what;
@@ -112,14 +112,14 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
 
         ServerControl("start");
         EXPECT_TRUE(RunUntil(launch->engine, stored, 1200));
-        EXPECT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
+        EXPECT_EQ(Names(Player().EditorLevelDatas), Lines{name});
     }
     auto launch = Started();
     ASSERT_TRUE(launch->Released());
-    EXPECT_EQ(PlayerData::UnlockLevelId, 4);
-    ASSERT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
+    EXPECT_EQ(Player().UnlockLevelId, 4);
+    ASSERT_EQ(Names(Player().EditorLevelDatas), Lines{name});
     // As it was saved before the server went: the later paint never reached it.
-    EXPECT_EQ(PlayerData::EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 3);
+    EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 3);
 }
 
 TEST_F(Faults, AMalformedRecordOnTheServerIsLeftOutAndNamed) {
@@ -139,7 +139,7 @@ TEST_F(Faults, AMalformedRecordOnTheServerIsLeftOutAndNamed) {
 
     auto launch = Started();
     EXPECT_TRUE(launch->Released());
-    const Lines names = Names(PlayerData::LevelDatas);
+    const Lines names = Names(Player().LevelDatas);
     EXPECT_EQ(std::count(names.begin(), names.end(), tag + "-good"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), tag + "-bad"), 0);
     const auto& errors = launch->engine.Errors().Messages();

@@ -120,15 +120,15 @@ TEST_F(Life, SignInSignsUpFirstThenUsesTheTokenAndMendsARefusedOne) {
         EXPECT_EQ(launch->Calls(), step.calls);
         EXPECT_TRUE(launch->Released());
         EXPECT_FALSE(launch->Failed());
-        ASSERT_TRUE(PlayerData::CurrentUser);
-        EXPECT_EQ(PlayerData::CurrentUser->UserName(), launch->device.Identity.Id);
-        if (userId.empty()) userId = PlayerData::CurrentUser->ObjectId();
-        EXPECT_EQ(PlayerData::CurrentUser->ObjectId(), userId);
+        ASSERT_TRUE(Player().CurrentUser);
+        EXPECT_EQ(Player().CurrentUser->UserName(), launch->device.Identity.Id);
+        if (userId.empty()) userId = Player().CurrentUser->ObjectId();
+        EXPECT_EQ(Player().CurrentUser->ObjectId(), userId);
         const std::string after = Token(*launch);
         EXPECT_FALSE(after.empty());
         if (step.tokenWritten) {
             EXPECT_NE(after, before);
-            EXPECT_EQ(after, PlayerData::CurrentUser->SessionToken());
+            EXPECT_EQ(after, Player().CurrentUser->SessionToken());
         } else {
             EXPECT_EQ(after, before);
         }
@@ -148,10 +148,10 @@ TEST_F(Life, ProgressRaisedInOneRunIsReadInTheNext) {
     {
         auto launch = Started();
         ASSERT_TRUE(launch->Released());
-        EXPECT_EQ(PlayerData::UnlockLevelId, 1);
-        PlayerData::UnlockLevelId = 3;
-        PlayerData::SetUnlockLevelId(3);
-        PlayerData::SetIsGuide(1);
+        EXPECT_EQ(Player().UnlockLevelId, 1);
+        Player().UnlockLevelId = 3;
+        Player().SetUnlockLevelId(3);
+        Player().SetIsGuide(1);
         const auto saved = [&] {
             const auto calls = launch->Calls();
             return std::count(calls.begin(), calls.end(), "save UserData") == 2;
@@ -159,8 +159,8 @@ TEST_F(Life, ProgressRaisedInOneRunIsReadInTheNext) {
         EXPECT_TRUE(RunUntil(launch->engine, saved));
     }
     auto launch = Started();
-    EXPECT_EQ(PlayerData::UnlockLevelId, 3);
-    EXPECT_EQ(launch->Wait(PlayerData::GetIsGuide()), 1);
+    EXPECT_EQ(Player().UnlockLevelId, 3);
+    EXPECT_EQ(launch->Wait(Player().GetIsGuide()), 1);
     EXPECT_TRUE(launch->engine.Errors().Messages().empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(Life, TheCatalogueIsTheHundredOldestPublishedLevels) {
 
     auto launch = Started();
     ASSERT_TRUE(launch->Released());
-    const Lines names = Names(PlayerData::LevelDatas);
+    const Lines names = Names(Player().LevelDatas);
     ASSERT_EQ(names.size(), 100u);
     Lines oldest;
     for (const auto& level : admin.Catalogue())
@@ -204,14 +204,14 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
         auto launch = Started();
         ASSERT_TRUE(launch->Released());
         auto level = ReadLevelRecord(TinyLevel(name, false, false), "test");
-        launch->Wait(PlayerData::CreateLevelData(level));
+        launch->Wait(Player().CreateLevelData(level));
         ownId = level->ObjectId;
         ASSERT_FALSE(ownId.empty());
         // Painted: the two cells of the Black board change places.
         level->GetFormationCell(1, 0, 0)->BlockId = 4;
         level->GetFormationCell(1, 0, 1)->BlockId = 3;
-        launch->Wait(PlayerData::UpdateLevelData(level));
-        launch->Wait(PlayerData::SendToServer(level));
+        launch->Wait(Player().UpdateLevelData(level));
+        launch->Wait(Player().SendToServer(level));
         EXPECT_TRUE(launch->engine.Errors().Messages().empty());
     }
     const json stored = AsOperator("GET", "/classes/LevelData/" + ownId);
@@ -229,11 +229,11 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
         auto launch = Started();
         EXPECT_EQ(launch->Calls(),
                   (Lines{"become _User", "fetch _User", "query LevelData", "fetch _User"}));
-        EXPECT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
-        ASSERT_EQ(PlayerData::EditorLevelDatas.size(), 1u);
-        EXPECT_EQ(PlayerData::EditorLevelDatas[0]->ObjectId, ownId);
-        EXPECT_EQ(PlayerData::EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 4);
-        EXPECT_FALSE(Holds(Names(PlayerData::LevelDatas), name));
+        EXPECT_EQ(Names(Player().EditorLevelDatas), Lines{name});
+        ASSERT_EQ(Player().EditorLevelDatas.size(), 1u);
+        EXPECT_EQ(Player().EditorLevelDatas[0]->ObjectId, ownId);
+        EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 4);
+        EXPECT_FALSE(Holds(Names(Player().LevelDatas), name));
     }
 
     const Admin approve = RunAdminTool(folder.path, "approve " + sentId);
@@ -243,10 +243,10 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
     EXPECT_TRUE(ListedId(RunAdminTool(folder.path, "pending").out, name).empty());
 
     auto launch = Started();
-    const Lines names = Names(PlayerData::LevelDatas);
+    const Lines names = Names(Player().LevelDatas);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), name);
-    EXPECT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
+    EXPECT_EQ(Names(Player().EditorLevelDatas), Lines{name});
 }
 
 }  // namespace

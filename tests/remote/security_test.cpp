@@ -32,15 +32,15 @@ TEST_F(Security, APlayerCannotApproveALevel) {
     for (const auto& c : cases) {
         auto level = ReadLevelRecord(TinyLevel(Unique("approved"), true, c.sentChecked), "test");
         if (c.sentChecked) {
-            EXPECT_EQ(CodeOf([&] { launch->Wait(PlayerData::SendToServer(level)); }),
+            EXPECT_EQ(CodeOf([&] { launch->Wait(Player().SendToServer(level)); }),
                       Code::OperationForbidden)
                 << c.what;
             continue;
         }
         level->Public = false;
-        launch->Wait(PlayerData::CreateLevelData(level));
+        launch->Wait(Player().CreateLevelData(level));
         level->Checked = true;
-        EXPECT_EQ(CodeOf([&] { launch->Wait(PlayerData::UpdateLevelData(level)); }),
+        EXPECT_EQ(CodeOf([&] { launch->Wait(Player().UpdateLevelData(level)); }),
                   Code::OperationForbidden)
             << c.what;
         EXPECT_EQ(AsOperator("GET", "/classes/LevelData/" + level->ObjectId)["checked"], false);
@@ -60,10 +60,10 @@ TEST_F(Security, AnotherPlayerCannotChangeALevelOrReadProgressOrFindUsers) {
         auto launch = Started(first);
         ASSERT_TRUE(launch->Released());
         auto level = ReadLevelRecord(TinyLevel(Unique("owned"), false, false), "test");
-        launch->Wait(PlayerData::CreateLevelData(level));
+        launch->Wait(Player().CreateLevelData(level));
         levelId = level->ObjectId;
-        progressId = PlayerData::UserData->ObjectId();
-        userId = PlayerData::CurrentUser->ObjectId();
+        progressId = Player().UserData->ObjectId();
+        userId = Player().CurrentUser->ObjectId();
         levelBefore = AsOperator("GET", "/classes/LevelData/" + levelId);
     }
     auto launch = Started(second);
@@ -83,7 +83,7 @@ TEST_F(Security, AnotherPlayerCannotChangeALevelOrReadProgressOrFindUsers) {
         int code;
     } cases[] = {
         {"update the first player's level",
-         [&] { launch->Wait(PlayerData::UpdateLevelData(ownedLevel())); }, hidden},
+         [&] { launch->Wait(Player().UpdateLevelData(ownedLevel())); }, hidden},
         {"read the first player's progress",
          [&] { launch->Wait(client.Fetch(CloudObject::Reference("UserData", progressId))); },
          hidden},

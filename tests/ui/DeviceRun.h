@@ -36,11 +36,10 @@ struct DeviceRun {
         : device(data, "device-run", engine.Errors()) {
         engine.GetTrace().SetOutput(&trace);
         engine.App().Version = version;
-        PlayerData::Device = &device;
+        engine.Device = &device;
         BuildGameScene(engine, GameLayout());
         engine.Frame(0);
     }
-    ~DeviceRun() { PlayerData::Device = nullptr; }
     DeviceRun(const DeviceRun&) = delete;
     DeviceRun& operator=(const DeviceRun&) = delete;
 

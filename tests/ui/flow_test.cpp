@@ -55,8 +55,8 @@ TEST_F(Flow, AFailureRestartsTheLevelUnderAShortCurtain) {
 }
 
 TEST_F(Flow, AWinLeadsToTheNextLevelUnderTheCurtain) {
-    for (int i = 0; i < 5; ++i) PlayerData::LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
-    Build(PlayerData::LevelDatas[2], 3);
+    for (int i = 0; i < 5; ++i) Player().LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
+    Build(Player().LevelDatas[2], 3);
     const double t = Decide(MoveDirection::Right);
     EXPECT_EQ(Game().GameState, GameState::GameWin);
     EXPECT_EQ(Sounds().back(), "Win");
@@ -67,12 +67,12 @@ TEST_F(Flow, AWinLeadsToTheNextLevelUnderTheCurtain) {
     EXPECT_EQ(maps.back()["label"], "4/5");
     EXPECT_NEAR(When("curtain", t, "phase", "clear"), 1.3, 1e-3);
     EXPECT_EQ(Game().GameState, GameState::Gaming);
-    EXPECT_EQ(PlayerData::UnlockLevelId, 4);
+    EXPECT_EQ(Player().UnlockLevelId, 4);
 }
 
 TEST_F(Flow, TheLastLevelEndsWithTheClosingDialogAndNoSound) {
-    PlayerData::LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));  // a single-level catalogue
-    Build(PlayerData::LevelDatas[0], 1);
+    Player().LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));  // a single-level catalogue
+    Build(Player().LevelDatas[0], 1);
     Decide(MoveDirection::Right);
     Frames(60);
     EXPECT_TRUE(Sounds().empty() || Sounds().back() == "Move");

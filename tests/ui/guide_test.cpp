@@ -27,15 +27,13 @@ struct Guide : ::testing::Test {
     void TearDown() override {
         EXPECT_TRUE(run->Events("error").empty()) << run->trace.str();
         run.reset();
-        PlayerData::LevelDatas.clear();
     }
     // Ends the run there is and starts another on the same data folder, at the home screen.
     void Launch() {
         run.reset();
         run.emplace(data.path);
-        PlayerData::LevelDatas = {MakeLevel({"S.E"}, {"S.E"}, "A"),
-                                  MakeLevel({"S.E"}, {"S.E"}, "B")};
-        PlayerData::UnlockLevelId = 2;
+        Player().LevelDatas = {MakeLevel({"S.E"}, {"S.E"}, "A"), MakeLevel({"S.E"}, {"S.E"}, "B")};
+        Player().UnlockLevelId = 2;
         run->Ui().Home->Show();
         run->Frames(1);
     }
@@ -66,8 +64,7 @@ TEST_F(Guide, ShownOverTheFirstLevelEnteredOnlyWhileTheStoredFlagIs0) {
         EXPECT_TRUE(DeviceRun::Shown(*run->Ui().Game));
         EXPECT_EQ(DeviceRun::Shown(Screen()), c.shown);
         if (c.shown) {
-            EXPECT_EQ(Screen().Tips->GetText(),
-                      LanguageManager::GetText(LanguageManager::Guide_Tips));
+            EXPECT_EQ(Screen().Tips->GetText(), Text(LanguageManager::Guide_Tips));
             const Node* top = run->engine.GetScene().HitTest({0, 0});
             EXPECT_TRUE(top && Screen().Owner().IsAncestorOf(*top));
         }

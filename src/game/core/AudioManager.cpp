@@ -18,8 +18,9 @@ float Volume(float value) {
 }  // namespace
 
 void AudioManager::OnStart() {
-    _musicVolume = Volume(PlayerData::GetMusicValue());
-    _soundVolume = Volume(PlayerData::GetSoundValue());
+    const PlayerData& player = *Managers::Instance()->PlayerData;
+    _musicVolume = Volume(player.GetMusicValue());
+    _soundVolume = Volume(player.GetSoundValue());
     PlayMusic();
 }
 

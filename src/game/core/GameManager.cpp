@@ -112,9 +112,9 @@ void GameManager::BackToEditor() {
 // Frames go on while the server answers, with the game screen up and moves ignored. A failure
 // stops here and reaches the error log; the back button still leads to the editor.
 Task<void> GameManager::SendLevel(LevelRef level) {
-    co_await PlayerData::SendToServer(level);
+    co_await Managers::Instance()->PlayerData->SendToServer(level);
     Managers::Instance()->UIManager->PopTips->ShowPop(
-        LanguageManager::GetText(LanguageManager::Send_Success));
+        Managers::Instance()->LanguageManager->GetText(LanguageManager::Send_Success));
     // A player who left through the back button meanwhile is in the editor already, or even in
     // another test play, which an answer that came late must not end.
     const MapManager& map = *Managers::Instance()->MapManager;
@@ -129,21 +129,22 @@ void GameManager::GameWin() {
     if (map.WhiteHero) map.WhiteHero->ClearMoveQueue();
     UICommonTips& dialog = *Managers::Instance()->UIManager->CommonTips;
     using L = LanguageManager;
+    const L& texts = *Managers::Instance()->LanguageManager;
     if (GameModel == GameModel::Test) {
         if (map.LevelData) map.LevelData->Runnable = true;
         dialog.Show(
-            L::GetText(L::Send_Tips), L::GetText(L::Cancel), L::GetText(L::Send), false,
+            texts.GetText(L::Send_Tips), texts.GetText(L::Cancel), texts.GetText(L::Send), false,
             [this] { BackToEditor(); },
             [this] { GetEngine().Spawn(SendLevel(Managers::Instance()->MapManager->LevelData)); });
         return;
     }
-    if (map.CurLevelId != static_cast<int>(PlayerData::LevelDatas.size())) {
+    if (map.CurLevelId != static_cast<int>(Managers::Instance()->PlayerData->LevelDatas.size())) {
         Managers::Instance()->AudioManager->PlaySound(Const::WinSound);
         GetEngine().GetScheduler().After(FollowUpDelay, [this] { NextLevel(); });
         return;
     }
     dialog.Show(
-        L::GetText(L::Congratulations), L::GetText(L::Quit), L::GetText(L::Ok), false,
+        texts.GetText(L::Congratulations), texts.GetText(L::Quit), texts.GetText(L::Ok), false,
         [this] { BackHome(); }, [this] { BackHome(); });
 }
 

@@ -9,6 +9,8 @@
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
 #include "platform/backend/Backend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/LevelRecord.h"
 
@@ -20,25 +22,23 @@ UISplash& Splash() {
     return *Managers::Instance()->UIManager->UISplash;
 }
 
+PlayerData& Player() {
+    return *Managers::Instance()->PlayerData;
+}
+
 Backend& Client() {
-    if (!PlayerData::Client) throw std::runtime_error("the game has no backend client");
-    return *PlayerData::Client;
+    if (!Player().Client) throw std::runtime_error("the game has no backend client");
+    return *Player().Client;
 }
 
 bool IsNoSuchUser(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendError& e) {
-        return e.Code == BackendCode::NoSuchUser;
-    } catch (...) {
-        return false;
-    }
+    return BackendCodeOf(error) == BackendCode::NoSuchUser;
 }
 
 }  // namespace
 
 void GameStar::OnCreate() {
-    PlayerData::Init();
+    Player().Init();
     Client().Initialize(_settings.AppId, _settings.AppKey, _settings.Server);
 }
 
@@ -56,68 +56,56 @@ void GameStar::RunGuarded(Task<void> step) {
 }
 
 Task<void> GameStar::Guarded(Task<void> step) {
-    std::string failure;
-    try {
-        co_await std::move(step);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    if (failure.empty()) co_return;
-    GetEngine().Errors().Report("start-up failed: " + failure);
+    const Outcome<> ran = co_await Attempt(std::move(step));
+    if (ran) co_return;
+    GetEngine().Errors().Report("start-up failed: " + MessageOf(ran.Error()));
     Splash().ShowProblem([this] { Login(); });
 }
 
 Task<void> GameStar::SignIn() {
     // A retry starts from nothing, so no level is listed twice.
-    PlayerData::LevelDatas.clear();
-    PlayerData::EditorLevelDatas.clear();
+    Player().LevelDatas.clear();
+    Player().EditorLevelDatas.clear();
     Backend& client = Client();
-    const std::string token = PlayerData::GetSessionToken();
+    const std::string token = Player().GetSessionToken();
     if (!token.empty()) {
-        std::exception_ptr refused;
-        try {
-            PlayerData::CurrentUser = co_await client.Become(token);
-        } catch (...) {
-            refused = std::current_exception();
-        }
-        if (refused) {
-            if (!IsNoSuchUser(refused)) std::rethrow_exception(refused);
+        Outcome<CloudObject> became = co_await Attempt(client.Become(token));
+        if (became) {
+            Player().CurrentUser = became.Take();
+        } else {
+            if (!IsNoSuchUser(became.Error())) std::rethrow_exception(became.Error());
             // The token has gone (expired or revoked), the account has not: sign in with the
             // device's credentials and keep the new token, so the next launch can use it.
-            PlayerData::CurrentUser = co_await LogInOrSignUp();
-            PlayerData::SetSessionToken();
+            Player().CurrentUser = co_await LogInOrSignUp();
+            Player().SetSessionToken();
         }
         co_await OnLogin();
         co_return;
     }
-    if (PlayerData::UserName.empty()) co_return;
-    PlayerData::CurrentUser = co_await LogInOrSignUp();
+    if (Player().UserName.empty()) co_return;
+    Player().CurrentUser = co_await LogInOrSignUp();
     co_await OnLogin();
-    PlayerData::SetSessionToken();
+    Player().SetSessionToken();
 }
 
 Task<CloudObject> GameStar::LogInOrSignUp() {
     Backend& client = Client();
-    std::exception_ptr refused;
-    try {
-        co_return co_await client.LogIn(PlayerData::UserName, PlayerData::PassWord);
-    } catch (...) {
-        refused = std::current_exception();
-    }
-    if (!IsNoSuchUser(refused)) std::rethrow_exception(refused);
-    co_return co_await client.SignUp(PlayerData::UserName, PlayerData::PassWord);
+    Outcome<CloudObject> loggedIn =
+        co_await Attempt(client.LogIn(Player().UserName, Player().PassWord));
+    if (loggedIn || !IsNoSuchUser(loggedIn.Error())) co_return loggedIn.Take();
+    co_return co_await client.SignUp(Player().UserName, Player().PassWord);
 }
 
 Task<void> GameStar::OnLogin() {
-    CloudObject user = *PlayerData::CurrentUser;
+    CloudObject user = *Player().CurrentUser;
     if (user.Has("userData")) {
         std::vector<std::string> include{"userData"};
         co_await Client().Fetch(user, std::move(include));
-        PlayerData::GetUserData();
+        Player().GetUserData();
     } else {
-        co_await PlayerData::CreateUserData();
+        co_await Player().CreateUserData();
     }
-    PlayerData::ApplyUnsavedUnlockLevel();
+    Player().ApplyUnsavedUnlockLevel();
     GetLevelDatas();
 }
 
@@ -133,13 +121,13 @@ Task<void> GameStar::Download() {
     query.EqualTo.emplace_back("checked", true);
     query.AscendingBy = "createdAt";
     const auto records = co_await client.Find(query);
-    TakeLevels(records, PlayerData::LevelDatas, "published level");
+    TakeLevels(records, Player().LevelDatas, "published level");
 
-    CloudObject user = *PlayerData::CurrentUser;
+    CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {
         std::vector<std::string> include{"editorLevelDatas"};
         co_await client.Fetch(user, std::move(include));
-        TakeLevels(user.GetObjects("editorLevelDatas"), PlayerData::EditorLevelDatas, "own level");
+        TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
     }
     Splash().HideSplash();
 }

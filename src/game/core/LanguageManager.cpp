@@ -81,7 +81,7 @@ const Texts* Find(int id) {
 
 }  // namespace
 
-std::string LanguageManager::GetText(int id) {
+std::string LanguageManager::GetText(int id) const {
     const Texts* row = Find(id);
     if (!row) return "";
     return _isChinese ? row->chinese : row->english;

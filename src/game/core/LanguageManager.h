@@ -1,4 +1,5 @@
-// Every text the interface shows from code, in Chinese or English, by a small integer id.
+// Every text the interface shows from code, in Chinese or English, by a small integer id. The
+// language is chosen once per scene, when the component is created.
 #pragma once
 
 #include <string>
@@ -43,17 +44,17 @@ class LanguageManager : public Component {
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.
-    static std::string GetText(int id);
-    static bool IsChinese() { return _isChinese; }
+    std::string GetText(int id) const;
+    bool IsChinese() const { return _isChinese; }
     // The choice: Chinese for every language name containing "Chinese".
-    static void ChooseLanguage(const std::string& systemLanguage);
+    void ChooseLanguage(const std::string& systemLanguage);
 
     // Chooses from the platform's system language name.
     void OnCreate() override;
 
   private:
     // Texts asked for before the choice come out in Chinese.
-    static inline bool _isChinese = true;
+    bool _isChinese = true;
 };
 
 }  // namespace lockstep

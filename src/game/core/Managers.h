@@ -1,5 +1,6 @@
-// The registry: the one object through which every part of the game reaches the managers, and
-// through UIManager every screen. The scene set-up wires its fields.
+// The registry: the one object through which every part of the game reaches the managers, the
+// player's data, and through UIManager every screen. The scene set-up wires its fields; all of
+// them, the registry included, live and die with the scene, so nothing outlasts a game.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -12,6 +13,7 @@ class GameManager;
 class UIManager;
 class AudioManager;
 class LanguageManager;
+class PlayerData;
 
 class Managers : public Component {
   public:
@@ -25,6 +27,7 @@ class Managers : public Component {
     ::lockstep::UIManager* UIManager = nullptr;
     ::lockstep::AudioManager* AudioManager = nullptr;
     ::lockstep::LanguageManager* LanguageManager = nullptr;
+    ::lockstep::PlayerData* PlayerData = nullptr;
 
     void OnCreate() override { _instance = this; }
     ~Managers() override {

@@ -60,7 +60,8 @@ void MapManager::CreateMap(LevelRef levelData, int levelId) {
     CurLevelId = levelId;
     const std::string label =
         game.GameModel == GameModel::Normal
-            ? std::to_string(levelId) + "/" + std::to_string(PlayerData::LevelDatas.size())
+            ? std::to_string(levelId) + "/" +
+                  std::to_string(Managers::Instance()->PlayerData->LevelDatas.size())
             : std::string();
     screen.CurLevelText->SetText(label);
     game.SetGameState(GameState::Gaming);
@@ -152,11 +153,12 @@ void MapManager::PlaceDeferred() {
 
 void MapManager::CreateNextMap() {
     CurLevelId = CurLevelId + 1;
-    if (CurLevelId > PlayerData::UnlockLevelId) {
-        PlayerData::UnlockLevelId = CurLevelId;
-        PlayerData::SetUnlockLevelId(CurLevelId);
+    PlayerData& player = *Managers::Instance()->PlayerData;
+    if (CurLevelId > player.UnlockLevelId) {
+        player.UnlockLevelId = CurLevelId;
+        player.SetUnlockLevelId(CurLevelId);
     }
-    CreateMap(PlayerData::LevelDatas.at(static_cast<size_t>(CurLevelId - 1)), CurLevelId);
+    CreateMap(player.LevelDatas.at(static_cast<size_t>(CurLevelId - 1)), CurLevelId);
 }
 
 void MapManager::ResetGame() {

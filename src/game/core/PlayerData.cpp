@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 
 #include "game/core/Const.h"
 #include "platform/backend/Backend.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 
@@ -19,21 +20,9 @@ namespace {
 // loses every device its account.
 constexpr std::string_view PasswordKey = "lockstep account password v1";
 
-// Stand-ins for the device's preferences when no device is attached (tests of the play loop).
-struct Memory {
-    int guide = 0;
-    float music = 1.0f;
-    float sound = 1.0f;
-} memory;
-
 // The retry delays of a failed progress save, in seconds: doubling up to a minute.
 constexpr double FirstRetry = 1.0;
 constexpr double LongestRetry = 60.0;
-
-bool CanReachBackend() {
-    return PlayerData::Client && PlayerData::Runner && PlayerData::CurrentUser &&
-           PlayerData::UserData;
-}
 
 int RecordInt(const CloudObject& record, const char* key) {
     const auto value = record.Get(key);
@@ -42,72 +31,59 @@ int RecordInt(const CloudObject& record, const char* key) {
     return value.get<int>();
 }
 
-// The highest unlock level that no save has stored yet, 0 for none.
-int UnsavedUnlockLevel() {
-    return PlayerData::Device ? PlayerData::Device->Prefs.GetInt(Const::UnsavedUnlockLevelId, 0)
-                              : 0;
+}  // namespace
+
+DeviceServices* PlayerData::Device() const {
+    return GetEngine().Device;
+}
+
+bool PlayerData::CanReachBackend() const {
+    return Client && CurrentUser && UserData;
+}
+
+int PlayerData::UnsavedUnlockLevel() const {
+    return Device() ? Device()->Prefs.GetInt(Const::UnsavedUnlockLevelId, 0) : 0;
 }
 
 // Saves the progress record until it is stored, waiting longer after each failure.
-Task<void> StoreUnlockLevel(int levelId) {
+Task<void> PlayerData::StoreUnlockLevel(int levelId) {
     double delay = FirstRetry;
     for (;;) {
         // Never stores less than a level still waiting from an earlier failed save.
         const int value = std::max(levelId, UnsavedUnlockLevel());
-        PlayerData::UserData->Set("unlockLevelId", value);
-        std::string failure;
-        try {
-            co_await PlayerData::Client->Save(*PlayerData::UserData);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        if (failure.empty()) {
-            if (PlayerData::Device && UnsavedUnlockLevel() <= value)
-                PlayerData::Device->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+        UserData->Set("unlockLevelId", value);
+        const Outcome<> saved = co_await Attempt(Client->Save(*UserData));
+        if (saved) {
+            if (Device() && UnsavedUnlockLevel() <= value)
+                Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
             co_return;
         }
-        PlayerData::Runner->Errors().Report("the progress could not be stored (" + failure +
-                                            "); trying again");
-        co_await Delay(PlayerData::Runner->GetScheduler(), delay);
+        GetEngine().Errors().Report("the progress could not be stored (" +
+                                    MessageOf(saved.Error()) + "); trying again");
+        co_await Delay(GetEngine().GetScheduler(), delay);
         delay = std::min(delay * 2, LongestRetry);
     }
 }
 
-Task<void> StoreGuide(int guide) {
-    PlayerData::UserData->Set("guide", guide);
-    co_await PlayerData::Client->Save(*PlayerData::UserData);
-}
-
-}  // namespace
-
-void PlayerData::Attach(Engine& engine, DeviceServices& device, Backend& client) {
-    Runner = &engine;
-    Device = &device;
-    Client = &client;
-}
-
-void PlayerData::Detach() {
-    Runner = nullptr;
-    Device = nullptr;
-    Client = nullptr;
-    CurrentUser.reset();
-    UserData.reset();
-    memory = {};
+Task<void> PlayerData::StoreGuide(int guide) {
+    UserData->Set("guide", guide);
+    co_await Client->Save(*UserData);
 }
 
 void PlayerData::Init() {
-    UserName = Device ? Device->Identity.Id : std::string();
-    PassWord = Device ? HmacSha256Hex(PasswordKey, Device->Identity.Secret) : std::string();
+    DeviceServices* device = Device();
+    UserName = device ? device->Identity.Id : std::string();
+    PassWord = device ? HmacSha256Hex(PasswordKey, device->Identity.Secret) : std::string();
     LevelDatas.clear();
     EditorLevelDatas.clear();
 }
 
-std::string PlayerData::GetSessionToken() {
-    return Device ? Device->Secrets.Get(Const::Token) : std::string();
+std::string PlayerData::GetSessionToken() const {
+    return Device() ? Device()->Secrets.Get(Const::Token) : std::string();
 }
 
 void PlayerData::SetSessionToken() {
-    if (Device && CurrentUser) Device->Secrets.Set(Const::Token, CurrentUser->SessionToken());
+    if (Device() && CurrentUser) Device()->Secrets.Set(Const::Token, CurrentUser->SessionToken());
 }
 
 void PlayerData::GetUserData() {
@@ -122,7 +98,7 @@ Task<void> PlayerData::CreateUserData() {
     if (!CurrentUser || !Client) co_return;
     UserData = CloudObject::New("UserData");
     UserData->Set("guide", 0);
-    const int unlock = Device ? Device->Prefs.GetInt(Const::UnlockLevelId, 1) : 1;
+    const int unlock = Device() ? Device()->Prefs.GetInt(Const::UnlockLevelId, 1) : 1;
     UserData->Set("unlockLevelId", unlock);
     UnlockLevelId = unlock;
     CurrentUser->Set("userData", *UserData);
@@ -132,11 +108,11 @@ Task<void> PlayerData::CreateUserData() {
 void PlayerData::SetUnlockLevelId(int levelId) {
     if (CanReachBackend()) {
         // Kept on the device first: if no save gets through, the next launch still has it.
-        if (Device && UnsavedUnlockLevel() < levelId)
-            Device->Prefs.SetInt(Const::UnsavedUnlockLevelId, levelId);
-        Runner->Spawn(StoreUnlockLevel(levelId));
-    } else if (Device) {
-        Device->Prefs.SetInt(Const::UnlockLevelId, levelId);
+        if (Device() && UnsavedUnlockLevel() < levelId)
+            Device()->Prefs.SetInt(Const::UnsavedUnlockLevelId, levelId);
+        GetEngine().Spawn(StoreUnlockLevel(levelId));
+    } else if (Device()) {
+        Device()->Prefs.SetInt(Const::UnlockLevelId, levelId);
     }
 }
 
@@ -145,14 +121,14 @@ void PlayerData::ApplyUnsavedUnlockLevel() {
     if (unsaved > UnlockLevelId) {
         UnlockLevelId = unsaved;
         SetUnlockLevelId(unsaved);
-    } else if (Device && Device->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
-        Device->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+    } else if (Device() && Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
+        Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
     }
 }
 
 Task<int> PlayerData::GetIsGuide() {
     if (!CurrentUser || !Client)
-        co_return Device ? Device->Prefs.GetInt(Const::Guide, 0) : memory.guide;
+        co_return Device() ? Device()->Prefs.GetInt(Const::Guide, 0) : _guide;
     if (!UserData) throw std::runtime_error("the player has no progress record");
     co_await Client->Fetch(*UserData);
     co_return RecordInt(*UserData, "guide");
@@ -160,35 +136,35 @@ Task<int> PlayerData::GetIsGuide() {
 
 void PlayerData::SetIsGuide(int guide) {
     if (CanReachBackend())
-        Runner->Spawn(StoreGuide(guide));
-    else if (Device)
-        Device->Prefs.SetInt(Const::Guide, guide);
+        GetEngine().Spawn(StoreGuide(guide));
+    else if (Device())
+        Device()->Prefs.SetInt(Const::Guide, guide);
     else
-        memory.guide = guide;
+        _guide = guide;
 }
 
-float PlayerData::GetMusicValue() {
-    return Device ? Device->Prefs.GetFloat(Const::Music, 1.0f) : memory.music;
+float PlayerData::GetMusicValue() const {
+    return Device() ? Device()->Prefs.GetFloat(Const::Music, 1.0f) : _music;
 }
 
 void PlayerData::SetMusicValue(float value) {
     if (!std::isfinite(value)) return;
-    if (Device)
-        Device->Prefs.SetFloat(Const::Music, value);
+    if (Device())
+        Device()->Prefs.SetFloat(Const::Music, value);
     else
-        memory.music = value;
+        _music = value;
 }
 
-float PlayerData::GetSoundValue() {
-    return Device ? Device->Prefs.GetFloat(Const::Sound, 1.0f) : memory.sound;
+float PlayerData::GetSoundValue() const {
+    return Device() ? Device()->Prefs.GetFloat(Const::Sound, 1.0f) : _sound;
 }
 
 void PlayerData::SetSoundValue(float value) {
     if (!std::isfinite(value)) return;
-    if (Device)
-        Device->Prefs.SetFloat(Const::Sound, value);
+    if (Device())
+        Device()->Prefs.SetFloat(Const::Sound, value);
     else
-        memory.sound = value;
+        _sound = value;
 }
 
 }  // namespace lockstep

@@ -1,7 +1,10 @@
-// What the game knows of the player for the whole run: the device-bound account, the progress
-// record on the backend, the published levels in catalogue order, the player's own levels, and
-// the volumes and flags kept on the device. Everything is static and lives until the process
-// ends; the services it works through are attached by whoever runs the game.
+// What the game knows of the player: the device-bound account, the progress record on the
+// backend, the published levels in catalogue order, the player's own levels, and the volumes and
+// flags kept on the device. A component of the game scene, reached through the registry, so it
+// lives as long as the scene and a new scene starts a new game. It works through the engine's
+// device services and the backend client the scene was built with; without them (tests of the
+// play loop) everything stays in memory and the backend operations complete without doing
+// anything.
 #pragma once
 
 #include <optional>
@@ -10,66 +13,76 @@
 
 #include "platform/backend/CloudObject.h"
 #include "platform/base/Task.h"
+#include "platform/scene/Component.h"
 #include "puzzle/LevelData.h"
 
 namespace lockstep {
 
 class Backend;
-class Engine;
 struct DeviceServices;
 
-class PlayerData {
+class PlayerData : public Component {
   public:
-    static inline std::string UserName;
-    static inline std::string PassWord;
-    static inline std::optional<CloudObject> CurrentUser;
-    // The player's "UserData" record: "unlockLevelId" and "guide".
-    static inline std::optional<CloudObject> UserData;
-    static inline std::vector<LevelRef> LevelDatas;
-    static inline std::vector<LevelRef> EditorLevelDatas;
-    static inline std::vector<LevelRef> CheckLevelDatas;
-    // The highest level number (1-based position in LevelDatas) the player may enter.
-    static inline int UnlockLevelId = 0;
+    explicit PlayerData(Backend* client = nullptr) : Client(client) {}
 
-    // The services the operations below work through. Without them (tests of the play loop)
-    // everything stays in memory and the backend operations complete without doing anything.
-    static inline Engine* Runner = nullptr;
-    static inline DeviceServices* Device = nullptr;
-    static inline Backend* Client = nullptr;
-    static void Attach(Engine& engine, DeviceServices& device, Backend& client);
-    static void Detach();
+    std::string UserName;
+    std::string PassWord;
+    std::optional<CloudObject> CurrentUser;
+    // The player's "UserData" record: "unlockLevelId" and "guide".
+    std::optional<CloudObject> UserData;
+    std::vector<LevelRef> LevelDatas;
+    std::vector<LevelRef> EditorLevelDatas;
+    std::vector<LevelRef> CheckLevelDatas;
+    // The highest level number (1-based position in LevelDatas) the player may enter.
+    int UnlockLevelId = 0;
+
+    Backend* Client = nullptr;
 
     // Sign-in identity from the device, and empty level lists.
-    static void Init();
-    static std::string GetSessionToken();
-    static void SetSessionToken();
+    void Init();
+    std::string GetSessionToken() const;
+    void SetSessionToken();
 
     // Progress.
-    static void GetUserData();
-    static Task<void> CreateUserData();
+    void GetUserData();
+    Task<void> CreateUserData();
     // Started: stores a raised unlock level the caller has already put in UnlockLevelId. A
     // failed save is retried while the game runs, and the level is kept on the device until it
     // is stored, so the next launch can apply it.
-    static void SetUnlockLevelId(int levelId);
+    void SetUnlockLevelId(int levelId);
     // Applies an unlock level that an earlier run could not store; it never lowers the level.
-    static void ApplyUnsavedUnlockLevel();
-    static Task<int> GetIsGuide();
-    static void SetIsGuide(int guide);
+    void ApplyUnsavedUnlockLevel();
+    Task<int> GetIsGuide();
+    void SetIsGuide(int guide);
 
     // Volumes, 1.0 until set.
-    static float GetMusicValue();
-    static void SetMusicValue(float value);
-    static float GetSoundValue();
-    static void SetSoundValue(float value);
+    float GetMusicValue() const;
+    void SetMusicValue(float value);
+    float GetSoundValue() const;
+    void SetSoundValue(float value);
 
     // The player's own levels and sent copies.
-    static Task<void> CreateLevelData(LevelRef levelData);
-    static Task<void> UpdateLevelData(LevelRef levelData);
-    static Task<void> SendToServer(LevelRef levelData);
+    Task<void> CreateLevelData(LevelRef levelData);
+    Task<void> UpdateLevelData(LevelRef levelData);
+    Task<void> SendToServer(LevelRef levelData);
     // Started: writes every own level back, one after the other.
-    static void UpdateLevelData();
+    void UpdateLevelData();
     // The same write-back, to wait for (leaving the game waits for it).
-    static Task<void> UpdateAllLevelData();
+    Task<void> UpdateAllLevelData();
+
+  private:
+    DeviceServices* Device() const;
+    bool CanReachBackend() const;
+    Backend& SignedInClient() const;
+    // The highest unlock level that no save has stored yet, 0 for none.
+    int UnsavedUnlockLevel() const;
+    Task<void> StoreUnlockLevel(int levelId);
+    Task<void> StoreGuide(int guide);
+
+    // Stand-ins for the device's preferences when there is no device.
+    int _guide = 0;
+    float _music = 1.0f;
+    float _sound = 1.0f;
 };
 
 }  // namespace lockstep

@@ -30,13 +30,12 @@ CloudObject NewRecord(const LevelData& level, bool isPublic) {
     return record;
 }
 
-Backend& SignedInClient() {
-    if (!PlayerData::Client || !PlayerData::CurrentUser)
-        throw std::runtime_error("no player is signed in");
-    return *PlayerData::Client;
-}
-
 }  // namespace
+
+Backend& PlayerData::SignedInClient() const {
+    if (!Client || !CurrentUser) throw std::runtime_error("no player is signed in");
+    return *Client;
+}
 
 Task<void> PlayerData::CreateLevelData(LevelRef levelData) {
     Backend& client = SignedInClient();
@@ -72,7 +71,7 @@ Task<void> PlayerData::UpdateAllLevelData() {
 }
 
 void PlayerData::UpdateLevelData() {
-    if (Runner) Runner->Spawn(UpdateAllLevelData());
+    GetEngine().Spawn(UpdateAllLevelData());
 }
 
 }  // namespace lockstep

@@ -5,6 +5,7 @@
 
 #include "game/core/Const.h"
 #include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
 #include "game/levels/UIEditorLevel.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
@@ -49,10 +50,6 @@ void EditorBlock::OnCreate() {
     _clickListener = _button->AddListener([this] { OnClick(); });
 }
 
-void EditorBlock::OnDestroy() {
-    if (_button) _button->RemoveListener(_clickListener);
-}
-
 void EditorBlock::OnClick() {
     if (_editorLevel) _editorLevel->OnBlockClick(this);
 }
@@ -81,7 +78,8 @@ std::string EditorBlock::GetSprigeName() {
     // A value outside the enumeration keeps its word and looks like a road.
     if (index >= Looks.size()) return black ? "Black_Road" : "White_Road";
     const Look& look = Looks[index];
-    Name->SetText(look.text ? L::GetText(look.text) : std::string());
+    Name->SetText(look.text ? Managers::Instance()->LanguageManager->GetText(look.text)
+                            : std::string());
     return black ? look.black : look.white;
 }
 

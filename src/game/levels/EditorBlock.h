@@ -36,10 +36,9 @@ class EditorBlock : public Component {
     std::string GetSprigeName();
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
-    ListenerId _clickListener = 0;
+    Subscription _clickListener;
 };
 
 }  // namespace lockstep

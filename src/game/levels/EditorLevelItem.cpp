@@ -27,10 +27,6 @@ void EditorLevelItem::OnCreate() {
     _clickListener = _button->AddListener([this] { ButtonClick(); });
 }
 
-void EditorLevelItem::OnDestroy() {
-    if (_button) _button->RemoveListener(_clickListener);
-}
-
 void EditorLevelItem::Init(const std::string& name, int index, UIEditorLevel* editorLevel) {
     Text->SetText(std::to_string(index + 1) + "-" + name);
     _index = index;

@@ -26,10 +26,9 @@ class EditorLevelItem : public Component {
     void ButtonClick();
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
-    ListenerId _clickListener = 0;
+    Subscription _clickListener;
 };
 
 }  // namespace lockstep

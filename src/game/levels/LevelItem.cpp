@@ -35,7 +35,7 @@ T& RowPart(const Node& row, const char* name) {
 // A failed request shows no guide and reaches only the error log; the level stays in play.
 Task<void> ShowGuideToNewPlayer() {
     // Awaited on a line of its own: g++ 12 drops an await written inside the condition.
-    const int guide = co_await PlayerData::GetIsGuide();
+    const int guide = co_await Managers::Instance()->PlayerData->GetIsGuide();
     if (guide == 0) Managers::Instance()->UIManager->Guide->Show();
 }
 }  // namespace
@@ -48,15 +48,11 @@ void LevelItem::OnCreate() {
     _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
 }
 
-void LevelItem::OnDestroy() {
-    if (EnterButton) EnterButton->RemoveListener(_enterListener);
-}
-
 void LevelItem::Init(LevelRef data, int levelId) {
     LevelData = std::move(data);
     LevelId = levelId;
     LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
-    EnterText->SetText(LanguageManager::GetText(LanguageManager::Enter));
+    EnterText->SetText(Managers::Instance()->LanguageManager->GetText(LanguageManager::Enter));
     UpdateLockState();
     GetEngine().GetTrace().Emit("row", {{"list", "UIHome"},
                                         {"index", levelId - 1},
@@ -65,7 +61,7 @@ void LevelItem::Init(LevelRef data, int levelId) {
 }
 
 void LevelItem::UpdateLockState() {
-    const bool open = PlayerData::UnlockLevelId >= LevelId;
+    const bool open = Managers::Instance()->PlayerData->UnlockLevelId >= LevelId;
     EnterButton->Interactable = open;
     LockImage->Sprite = open ? "Unlock" : "Lock";
     // The lock alone is easy to miss; a faded button tells at a glance that it will not react.

@@ -21,7 +21,7 @@ class LevelItem : public Component {
     Label* LevelIdText = nullptr;
     Label* EnterText = nullptr;
     int32_t LevelId = 0;  // counted from 1
-    // The entry of PlayerData::LevelDatas itself, so the game plays what the list shows.
+    // The entry of the player's LevelDatas itself, so the game plays what the list shows.
     LevelRef LevelData;
 
     // Announced in the trace as {"ev":"row","list":"UIHome","index","text","open"}.
@@ -30,11 +30,10 @@ class LevelItem : public Component {
     void EnterLevel();
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
     static constexpr float LockedAlpha = 0.35f;
-    ListenerId _enterListener = 0;
+    Subscription _enterListener;
 };
 
 }  // namespace lockstep

@@ -34,12 +34,20 @@ Managers& Registry() {
     return *Managers::Instance();
 }
 
+PlayerData& Player() {
+    return *Registry().PlayerData;
+}
+
 // By LevelType value.
-const std::array<std::vector<LevelRef>*, 3> Lists{
+constexpr std::array<std::vector<LevelRef> PlayerData::*, 3> Lists{
     &PlayerData::EditorLevelDatas, &PlayerData::LevelDatas, &PlayerData::CheckLevelDatas};
 
 std::vector<LevelRef>& ListOf(UIEditorLevel::LevelType type) {
-    return *Lists.at(static_cast<size_t>(type));
+    return Player().*Lists.at(static_cast<size_t>(type));
+}
+
+const LanguageManager& Texts() {
+    return *Registry().LanguageManager;
 }
 }  // namespace
 
@@ -69,25 +77,19 @@ void UIEditorLevel::OnCreate() {
         {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
     };
     for (const auto& [button, click] : buttons)
-        _buttonListeners.emplace_back(button,
-                                      button->AddListener([this, click] { (this->*click)(); }));
+        _listeners.push_back(button->AddListener([this, click] { (this->*click)(); }));
     WireTools();
-    _keyListener =
-        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
+    _listeners.push_back(
+        GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); }));
     _levelType = LevelType::Self;
 }
 
 void UIEditorLevel::OnStart() {
     // Both point the way to the create button.
-    PartOf<Label>("EmptyTipsText").SetText(L::GetText(L::Create_Map_First));
-    PartOf<Label>("EmptyLevelsText").SetText(L::GetText(L::Create_Map_First));
+    PartOf<Label>("EmptyTipsText").SetText(Texts().GetText(L::Create_Map_First));
+    PartOf<Label>("EmptyLevelsText").SetText(Texts().GetText(L::Create_Map_First));
     ShowToolCaptions();
     ShowEmptyTips();
-}
-
-void UIEditorLevel::OnDestroy() {
-    for (const auto& [button, listener] : _buttonListeners) button->RemoveListener(listener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UIEditorLevel::SetActive(bool active) {
@@ -96,7 +98,7 @@ void UIEditorLevel::SetActive(bool active) {
 }
 
 void UIEditorLevel::Show() {
-    const auto& levels = PlayerData::EditorLevelDatas;
+    const auto& levels = Player().EditorLevelDatas;
     if (levels.empty()) {
         LevelName->SetText("");
     } else {
@@ -157,7 +159,7 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
 
 void UIEditorLevel::CreateLevel() {
     Registry().UIManager->CommonTextField->Show(
-        L::GetText(L::Named_Tips), L::GetText(L::Input_Tips), L::GetText(L::Ok),
+        Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips), Texts().GetText(L::Ok),
         [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
 }
 
@@ -165,14 +167,14 @@ void UIEditorLevel::CreateLevel() {
 // added and the grids stay as they were.
 Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
     const LevelRef level = EditorLevelData(name).LevelData;
-    co_await PlayerData::CreateLevelData(level);
+    co_await Player().CreateLevelData(level);
     // Appended just now, whatever else was created meanwhile.
-    _curLevelIndex = static_cast<int32_t>(PlayerData::EditorLevelDatas.size()) - 1;
+    _curLevelIndex = static_cast<int32_t>(Player().EditorLevelDatas.size()) - 1;
     CreateMap(level);
 }
 
 void UIEditorLevel::SaveEditorLevelDatas() {
-    PlayerData::UpdateLevelData();
+    Player().UpdateLevelData();
 }
 
 void UIEditorLevel::ExitGame() {
@@ -191,7 +193,7 @@ void UIEditorLevel::ExitGame() {
 void UIEditorLevel::PlayButtonClick() {
     PlayButtonSound();
     if (!_curLevelData) {
-        Registry().UIManager->PopTips->ShowPop(L::GetText(L::Create_Map_First));
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Map_First));
         return;
     }
     SaveEditorLevelDatas();

@@ -1,13 +1,12 @@
 // The level editor: the player's own levels. A level is created under a name, opened from the
 // level panel, painted on two 7 x 7 grids with nine tools under the one-Start-one-End rule,
-// cleared, and test-played on the game screen. The levels are painted in place in
-// PlayerData::EditorLevelDatas and reach the server when the editor is left and before every test
-// play. Keys 0 to 8 pick the tools; a drag paints every cell it passes over.
+// cleared, and test-played on the game screen. The levels are painted in place in the player's
+// EditorLevelDatas and reach the server when the editor is left and before every test play. Keys 0
+// to 8 pick the tools; a drag paints every cell it passes over.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/levels/EditorStroke.h"
@@ -101,7 +100,6 @@ class UIEditorLevel : public UIScreen {
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
     bool Handles(PointerKind kind) const override;
     void OnPointer(const PointerEvent& event) override;
 
@@ -122,8 +120,8 @@ class UIEditorLevel : public UIScreen {
     EditorStroke _stroke;
     Vec2 _strokeAt;               // where the drag was at its last notice
     bool _strokeRefused = false;  // a stroke tells a refused paint once
-    std::vector<std::pair<Button*, ListenerId>> _buttonListeners;
-    ListenerId _keyListener = 0;
+    // The buttons', the tools' and the keys'.
+    std::vector<Subscription> _listeners;
 };
 
 }  // namespace lockstep

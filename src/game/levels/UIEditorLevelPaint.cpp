@@ -60,7 +60,8 @@ void UIEditorLevel::WireTools() {
     for (const Tool& tool : Tools) {
         Toggle& toggle = PartOf<Toggle>(tool.node);
         this->*tool.toggle = &toggle;
-        toggle.AddListener([this, change = tool.change](bool value) { (this->*change)(value); });
+        _listeners.push_back(toggle.AddListener(
+            [this, change = tool.change](bool value) { (this->*change)(value); }));
     }
 }
 
@@ -69,7 +70,7 @@ void UIEditorLevel::ShowToolCaptions() {
         Node* caption = (this->*tool.toggle)->Owner().FindDescendant("Caption");
         Label* label = caption ? caption->Get<Label>() : nullptr;
         if (!label) throw std::runtime_error(std::string(tool.node) + " has no Caption label");
-        label->SetText(L::GetText(tool.caption));
+        label->SetText(Managers::Instance()->LanguageManager->GetText(tool.caption));
     }
 }
 
@@ -137,7 +138,8 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
 }
 
 void UIEditorLevel::TellOnlyOne() {
-    Managers::Instance()->UIManager->PopTips->ShowPop(L::GetText(L::Only_One_Type));
+    Managers& managers = *Managers::Instance();
+    managers.UIManager->PopTips->ShowPop(managers.LanguageManager->GetText(L::Only_One_Type));
 }
 
 void UIEditorLevel::OnBlockClick(EditorBlock* block) {

@@ -30,11 +30,6 @@ void UIHome::OnCreate() {
     _editorListener = EditorLevelButton->AddListener([this] { EditorLevelClick(); });
 }
 
-void UIHome::OnDestroy() {
-    SettingButton->RemoveListener(_settingListener);
-    EditorLevelButton->RemoveListener(_editorListener);
-}
-
 void UIHome::SetActive(bool active) {
     UIScreen::SetActive(active);
     _isShow = active;
@@ -43,13 +38,13 @@ void UIHome::SetActive(bool active) {
 void UIHome::Show() {
     SetActive(true);
     LevelScroll->Init([this](Node& row, int index) { OnLevelData(row, index); });
-    LevelScroll->Show(static_cast<int>(PlayerData::LevelDatas.size()));
+    LevelScroll->Show(static_cast<int>(Registry().PlayerData->LevelDatas.size()));
 }
 
 void UIHome::OnLevelData(Node& row, int index) {
     LevelItem* item = row.Get<LevelItem>();
     if (!item) throw std::runtime_error(row.Name() + " has no LevelItem");
-    item->Init(PlayerData::LevelDatas[index], index + 1);
+    item->Init(Registry().PlayerData->LevelDatas[index], index + 1);
 }
 
 void UIHome::SettingClick() {

@@ -29,11 +29,10 @@ class UIHome : public UIScreen {
     void EditorLevelClick();
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
-    ListenerId _settingListener = 0;
-    ListenerId _editorListener = 0;
+    Subscription _settingListener;
+    Subscription _editorListener;
 };
 
 }  // namespace lockstep

@@ -18,14 +18,10 @@ void UICommonTextField::OnCreate() {
     Placeholder = &PartOf<Label>("Placeholder");
     InputTips = &PartOf<Label>("InputTips");
     InputField = &PartOf<::lockstep::InputField>("InputField");
-    Button1->AddListener([this] { OkClick(); });
-    CloseButton->AddListener([this] { Hide(); });
+    _okListener = Button1->AddListener([this] { OkClick(); });
+    _closeListener = CloseButton->AddListener([this] { Hide(); });
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
-}
-
-void UICommonTextField::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 bool UICommonTextField::IsShown() const {

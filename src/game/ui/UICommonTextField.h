@@ -34,12 +34,13 @@ class UICommonTextField : public UIScreen {
     bool IsShown() const;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
     void Close();
     void OnKey(const std::string& key);
-    ListenerId _keyListener = 0;
+    Subscription _okListener;
+    Subscription _closeListener;
+    Subscription _keyListener;
     // As for the confirmation dialog: the key that opened it does not also answer it.
     int64_t _shownFrame = -1;
 };

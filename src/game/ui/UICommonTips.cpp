@@ -19,20 +19,16 @@ void UICommonTips::OnCreate() {
     Button1Text = &PartOf<Label>("Button1Text");
     Button2Text = &PartOf<Label>("Button2Text");
     Tips = &PartOf<Label>("Tips");
-    // Added first and never removed, so closing always runs before the display's own callback.
+    // Added first and kept for good, so closing always runs before the display's own callback.
     for (auto [button, name] : {std::pair{Button1, "Button1"}, std::pair{Button2, "Button2"},
                                 std::pair{CloseButton, "CloseButton"}}) {
-        button->AddListener([this, name] {
+        _closers.push_back(button->AddListener([this, name] {
             GetEngine().GetTrace().Emit("dialog-closed", {{"button", name}});
             Hide();
-        });
+        }));
     }
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
-}
-
-void UICommonTips::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 bool UICommonTips::IsShown() const {
@@ -50,8 +46,8 @@ void UICommonTips::Show(const std::string& tips, const std::string& text1, const
     _action1 = std::move(cb1);
     _action2 = std::move(cb2);
     CloseButton->Owner().SetActive(showCloseBtn);
-    if (_action1) _action1Id = Button1->AddListener(_action1);
-    if (_action2) _action2Id = Button2->AddListener(_action2);
+    if (_action1) _action1Listener = Button1->AddListener(_action1);
+    if (_action2) _action2Listener = Button2->AddListener(_action2);
     SetActive(true);
     _shownFrame = GetEngine().GetClock().Frame();
     GetEngine().GetTrace().Emit(
@@ -65,14 +61,10 @@ void UICommonTips::Hide() {
 }
 
 void UICommonTips::Detach() {
-    if (_action1) {
-        Button1->RemoveListener(_action1Id);
-        _action1 = nullptr;
-    }
-    if (_action2) {
-        Button2->RemoveListener(_action2Id);
-        _action2 = nullptr;
-    }
+    _action1Listener.Reset();
+    _action2Listener.Reset();
+    _action1 = nullptr;
+    _action2 = nullptr;
 }
 
 void UICommonTips::OnKey(const std::string& key) {

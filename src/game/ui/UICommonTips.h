@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
@@ -34,14 +35,14 @@ class UICommonTips : public UIScreen {
     bool IsShown() const;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
   private:
     void Detach();
     void OnKey(const std::string& key);
-    ListenerId _action1Id = 0;
-    ListenerId _action2Id = 0;
-    ListenerId _keyListener = 0;
+    std::vector<Subscription> _closers;
+    Subscription _action1Listener;
+    Subscription _action2Listener;
+    Subscription _keyListener;
     // A key answers only a dialog that was up before the frame it arrived in, so the key that
     // opened the dialog (through another screen's listener) does not also answer it.
     int64_t _shownFrame = -1;

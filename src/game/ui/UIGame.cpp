@@ -42,12 +42,6 @@ void UIGame::OnCreate() {
         GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
 
-void UIGame::OnDestroy() {
-    ResetButton->RemoveListener(_resetListener);
-    BackButton->RemoveListener(_backListener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
-}
-
 namespace {
 // A margin of about half a cell around the board, as the 7 x 7 layout has.
 constexpr float PanelMargin = 36;
@@ -142,10 +136,11 @@ void UIGame::ExitGame() {
             },
             0.4f);
     };
-    Registry().UIManager->CommonTips->Show(
-        LanguageManager::GetText(LanguageManager::Exit_Level_Ensure),
-        LanguageManager::GetText(LanguageManager::Cancel),
-        LanguageManager::GetText(LanguageManager::Ok), true, nullptr, leave);
+    using L = LanguageManager;
+    const L& texts = *Registry().LanguageManager;
+    Registry().UIManager->CommonTips->Show(texts.GetText(L::Exit_Level_Ensure),
+                                           texts.GetText(L::Cancel), texts.GetText(L::Ok), true,
+                                           nullptr, leave);
 }
 
 }  // namespace lockstep

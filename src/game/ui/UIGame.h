@@ -35,7 +35,6 @@ class UIGame : public UIScreen {
     void MoveDown();
 
     void OnCreate() override;
-    void OnDestroy() override;
     // The panels behind the boards follow the size of the level on them.
     void OnLayout() override;
     bool Handles(PointerKind kind) const override;
@@ -45,9 +44,9 @@ class UIGame : public UIScreen {
     void OnKey(const std::string& key);
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
-    ListenerId _resetListener = 0;
-    ListenerId _backListener = 0;
-    ListenerId _keyListener = 0;
+    Subscription _resetListener;
+    Subscription _backListener;
+    Subscription _keyListener;
 };
 
 }  // namespace lockstep

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ScreenGroup.h"
@@ -44,13 +45,9 @@ void UIGuide::OnCreate() {
     });
 }
 
-void UIGuide::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
-}
-
 void UIGuide::Show() {
     SetActive(true);
-    Tips->SetText(LanguageManager::GetText(LanguageManager::Guide_Tips));
+    Tips->SetText(Managers::Instance()->LanguageManager->GetText(LanguageManager::Guide_Tips));
     StartArrows();
 }
 
@@ -83,7 +80,7 @@ void UIGuide::OnPointer(const PointerEvent&) {
 }
 
 void UIGuide::Dismiss() {
-    PlayerData::SetIsGuide(1);
+    Managers::Instance()->PlayerData->SetIsGuide(1);
     SetActive(false);
 }
 

@@ -29,7 +29,6 @@ class UIGuide : public UIScreen {
     void SetActive(bool active) override;
 
     void OnCreate() override;
-    void OnDestroy() override;
     bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
     void OnPointer(const PointerEvent& event) override;
 
@@ -41,7 +40,7 @@ class UIGuide : public UIScreen {
     void Dismiss();
     std::array<Vec3, Arrows> _placed{};  // where the layout put each arrow
     std::array<TweenRef, Arrows> _swings{};
-    ListenerId _keyListener = 0;
+    Subscription _keyListener;
 };
 
 }  // namespace lockstep

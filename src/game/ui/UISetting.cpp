@@ -16,6 +16,10 @@ namespace {
 AudioManager& Audio() {
     return *Managers::Instance()->AudioManager;
 }
+
+PlayerData& Player() {
+    return *Managers::Instance()->PlayerData;
+}
 }  // namespace
 
 void UISetting::OnCreate() {
@@ -36,22 +40,16 @@ void UISetting::OnCreate() {
 }
 
 void UISetting::OnStart() {
-    _musicValue = PlayerData::GetMusicValue();
-    _soundValue = PlayerData::GetSoundValue();
+    _musicValue = Player().GetMusicValue();
+    _soundValue = Player().GetSoundValue();
     VersionText->SetText("V " + GetEngine().App().Version);
     // A slider moved here tells its listener, which stores and applies the value as a
     // player's move would; one already standing there says nothing.
     MusicSlider->SetValue(_musicValue);
     SoundSlider->SetValue(_soundValue);
-    MusicText->SetText(LanguageManager::GetText(LanguageManager::Music));
-    SoundText->SetText(LanguageManager::GetText(LanguageManager::Sound));
-}
-
-void UISetting::OnDestroy() {
-    CloseButton->RemoveListener(_closeListener);
-    MusicSlider->RemoveListener(_musicListener);
-    SoundSlider->RemoveListener(_soundListener);
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
+    const LanguageManager& texts = *Managers::Instance()->LanguageManager;
+    MusicText->SetText(texts.GetText(LanguageManager::Music));
+    SoundText->SetText(texts.GetText(LanguageManager::Sound));
 }
 
 void UISetting::Hide() {
@@ -61,13 +59,13 @@ void UISetting::Hide() {
 
 void UISetting::MusicValueChange(float value) {
     _musicValue = value;
-    PlayerData::SetMusicValue(value);
+    Player().SetMusicValue(value);
     Audio().SetMusicVolume(value);
 }
 
 void UISetting::SoundValueChange(float value) {
     _soundValue = value;
-    PlayerData::SetSoundValue(value);
+    Player().SetSoundValue(value);
     Audio().SetSoundVolume(value);
 }
 

@@ -32,13 +32,12 @@ class UISetting : public UIScreen {
     void OnCreate() override;
     // Filled once, from the stores, after every component was created.
     void OnStart() override;
-    void OnDestroy() override;
 
   private:
-    ListenerId _closeListener = 0;
-    ListenerId _musicListener = 0;
-    ListenerId _soundListener = 0;
-    ListenerId _keyListener = 0;
+    Subscription _closeListener;
+    Subscription _musicListener;
+    Subscription _soundListener;
+    Subscription _keyListener;
 };
 
 }  // namespace lockstep

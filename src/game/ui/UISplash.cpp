@@ -20,14 +20,10 @@ void UISplash::OnCreate() {
     Logo = &PartOf<Image>("Logo");
     _problem = &Part("Problem");
     _retryButton = &PartOf<Button>("RetryButton");
-    _retryButton->AddListener([this] { Retry(); });
+    _retryListener = _retryButton->AddListener([this] { Retry(); });
     _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
         if (key == "Return" && IsProblemShown()) Retry();
     });
-}
-
-void UISplash::OnDestroy() {
-    GetEngine().GetInput().RemoveKeyListener(_keyListener);
 }
 
 void UISplash::OnStart() {
@@ -66,8 +62,9 @@ void UISplash::HideSplash() {
 
 void UISplash::ShowProblem(std::function<void()> retry) {
     _retry = std::move(retry);
-    PartOf<Label>("ProblemText").SetText(LanguageManager::GetText(LanguageManager::Start_Failed));
-    PartOf<Label>("RetryText").SetText(LanguageManager::GetText(LanguageManager::Retry));
+    const LanguageManager& texts = *Managers::Instance()->LanguageManager;
+    PartOf<Label>("ProblemText").SetText(texts.GetText(LanguageManager::Start_Failed));
+    PartOf<Label>("RetryText").SetText(texts.GetText(LanguageManager::Retry));
     _problem->SetActive(true);
 }
 

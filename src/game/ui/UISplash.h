@@ -35,7 +35,6 @@ class UISplash : public UIScreen {
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
   private:
     void Retry();
@@ -43,7 +42,8 @@ class UISplash : public UIScreen {
     Node* _problem = nullptr;
     Button* _retryButton = nullptr;
     std::function<void()> _retry;
-    ListenerId _keyListener = 0;
+    Subscription _retryListener;
+    Subscription _keyListener;
 };
 
 }  // namespace lockstep

@@ -1,6 +1,7 @@
 // Failures of backend calls, by an integer code. All codes the game uses are listed here.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -42,5 +43,16 @@ class BackendError : public std::runtime_error {
           Code(code) {}
     int Code;
 };
+
+// The code of a failed call; InternalError for a failure that is no BackendError.
+inline int BackendCodeOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendError& e) {
+        return e.Code;
+    } catch (...) {
+        return BackendCode::InternalError;
+    }
+}
 
 }  // namespace lockstep

@@ -1,36 +1,17 @@
 #include "platform/backend/TracedBackend.h"
 
-#include <exception>
-
+#include "platform/base/Outcome.h"
 #include "platform/base/Trace.h"
 
 namespace lockstep {
 
 template <class T>
 Task<T> TracedBackend::Traced(const char* op, std::string className, Task<T> call) {
-    std::exception_ptr failure;
-    int code = BackendCode::InternalError;
-    Trace::Fields fields = {{"op", op}, {"class", className}, {"ok", true}};
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-            _trace.Emit("backend", fields);
-            co_return;
-        } else {
-            T value = co_await std::move(call);
-            _trace.Emit("backend", fields);
-            co_return value;
-        }
-    } catch (const BackendError& e) {
-        code = e.Code;
-        failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    fields["ok"] = false;
-    fields["code"] = code;
+    Outcome<T> outcome = co_await Attempt(std::move(call));
+    Trace::Fields fields = {{"op", op}, {"class", className}, {"ok", bool(outcome)}};
+    if (!outcome) fields["code"] = BackendCodeOf(outcome.Error());
     _trace.Emit("backend", fields);
-    std::rethrow_exception(failure);
+    co_return outcome.Take();
 }
 
 void TracedBackend::Initialize(const std::string& appId, const std::string& appKey,

@@ -6,6 +6,16 @@
 
 namespace lockstep {
 
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 void ErrorLog::Report(const std::string& message) {
     _messages.push_back(message);
     if (!Quiet) std::cerr << "lockstep: error: " << message << '\n';
@@ -14,13 +24,7 @@ void ErrorLog::Report(const std::string& message) {
 
 void ErrorLog::ReportCurrent(std::string_view context) {
     std::string prefix = context.empty() ? std::string{} : std::string(context) + ": ";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Report(prefix + e.what());
-    } catch (...) {
-        Report(prefix + "unknown exception");
-    }
+    Report(prefix + MessageOf(std::current_exception()));
 }
 
 }  // namespace lockstep

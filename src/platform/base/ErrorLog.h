@@ -10,6 +10,9 @@ namespace lockstep {
 
 class Trace;
 
+// The message of a failure: what() of a standard exception, "unknown exception" otherwise.
+std::string MessageOf(const std::exception_ptr& error);
+
 class ErrorLog {
   public:
     explicit ErrorLog(Trace& trace) : _trace(trace) {}

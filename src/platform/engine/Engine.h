@@ -66,8 +66,7 @@ class Engine {
     TaskQueue _tasks{_errors};
     int64_t _awakeFrame = -1;
     TracedAudio _audio{_trace};
-    // Made before the scene (it only stores the reference) so that it outlives the components
-    // that remove their key listeners in OnDestroy.
+    // Made before the scene, which it only stores a reference to.
     Input _input{_scene};
     // Destroyed before the services above, so OnDestroy may still use them.
     Scene _scene{*this, _errors};

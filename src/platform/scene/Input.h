@@ -40,10 +40,10 @@ class Input {
     void Deliver();
     bool HasPending() const { return !_queue.empty(); }
 
-    ListenerId AddKeyListener(std::function<void(const std::string&)> listener) {
+    // Every key, in the order the listeners were added, for as long as each subscription lives.
+    Subscription AddKeyListener(std::function<void(const std::string&)> listener) {
         return _keyListeners.Add(std::move(listener));
     }
-    void RemoveKeyListener(ListenerId id) { _keyListeners.Remove(id); }
 
     TextInput* Focused() const { return _focused; }
     void SetFocus(TextInput* field) { _focused = field; }

@@ -11,11 +11,8 @@ namespace lockstep {
 
 class PointerTrigger : public Component {
   public:
-    ListenerId On(PointerKind kind, std::function<void(const PointerEvent&)> reaction) {
+    Subscription On(PointerKind kind, std::function<void(const PointerEvent&)> reaction) {
         return _reactions[static_cast<size_t>(kind)].Add(std::move(reaction));
-    }
-    void Remove(PointerKind kind, ListenerId id) {
-        _reactions[static_cast<size_t>(kind)].Remove(id);
     }
 
     bool Handles(PointerKind kind) const override {

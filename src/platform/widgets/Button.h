@@ -1,5 +1,5 @@
-// A button: click listeners run in the order added and can be removed; a button that is not
-// interactable (itself or through an enclosing screen group) ignores clicks.
+// A button: click listeners run in the order added, each for as long as its subscription lives;
+// a button that is not interactable (itself or through an enclosing screen group) ignores clicks.
 #pragma once
 
 #include <functional>
@@ -11,11 +11,9 @@ namespace lockstep {
 
 class Button : public Component {
   public:
-    ListenerId AddListener(std::function<void()> listener) {
+    Subscription AddListener(std::function<void()> listener) {
         return _onClick.Add(std::move(listener));
     }
-    void RemoveListener(ListenerId id) { _onClick.Remove(id); }
-    void RemoveAllListeners() { _onClick.Clear(); }
 
     bool Interactable = true;
     // Interactable here and in every enclosing screen group.

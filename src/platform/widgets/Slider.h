@@ -20,10 +20,9 @@ class Slider : public Component {
     void SetValue(float value);
     // The value a pointer at this canvas position would give.
     float ValueAt(Vec2 position) const;
-    ListenerId AddListener(std::function<void(float)> listener) {
+    Subscription AddListener(std::function<void(float)> listener) {
         return _onChange.Add(std::move(listener));
     }
-    void RemoveListener(ListenerId id) { _onChange.Remove(id); }
 
     bool Interactable = true;
     // Optional parts: the fill stretches from the left edge to the value, the handle stands on it.

@@ -17,10 +17,9 @@ class Toggle : public Component {
     // Notifies the listeners when the value changes; turning on a grouped toggle turns the
     // others of its group off.
     void SetIsOn(bool on);
-    ListenerId AddListener(std::function<void(bool)> listener) {
+    Subscription AddListener(std::function<void(bool)> listener) {
         return _onChange.Add(std::move(listener));
     }
-    void RemoveListener(ListenerId id) { _onChange.Remove(id); }
 
     bool Interactable = true;
     void SetGroup(ToggleGroup* group);

@@ -5,6 +5,7 @@
 
 #include "RecordCodec.h"
 #include "ServerErrors.h"
+#include "platform/base/Outcome.h"
 
 namespace lockstep {
 
@@ -102,23 +103,24 @@ struct Core {
 
 namespace {
 
+// A failure as the caller sees it: a BackendError, whatever was thrown.
+std::exception_ptr AsBackendError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendError&) {
+        return error;
+    } catch (const std::exception& e) {
+        return std::make_exception_ptr(BackendError(BackendCode::InternalError, e.what()));
+    }
+}
+
 // Every failure reaches the caller as a BackendError, on a later frame even when it came before
 // any request did.
 template <class T>
 Task<T> Completed(std::shared_ptr<Core> core, Task<T> call) {
-    std::exception_ptr failure;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-            co_return;
-        } else {
-            co_return co_await std::move(call);
-        }
-    } catch (const BackendError&) {
-        failure = std::current_exception();
-    } catch (const std::exception& e) {
-        failure = std::make_exception_ptr(BackendError(BackendCode::InternalError, e.what()));
-    }
+    Outcome<T> outcome = co_await Attempt(std::move(call));
+    if (outcome) co_return outcome.Take();
+    const std::exception_ptr failure = AsBackendError(outcome.Error());
     co_await Later(core->tasks);
     std::rethrow_exception(failure);
 }
