@@ -35,9 +35,4 @@ std::string_view NameOf(MoveDirection value);
 std::string_view NameOf(GameState value);
 std::string_view NameOf(GameModel value);
 
-// The directional roads and the direction each carries a piece.
-bool IsDirectionalRoad(BlockType type);
-// The direction a directional road carries a piece (Down for any other kind).
-MoveDirection CarryDirection(BlockType road);
-
 }  // namespace lockstep

@@ -8,6 +8,7 @@
 
 #include "game/core/BlockListAsset.h"
 #include "puzzle/LevelData.h"
+#include "puzzle/Motion.h"
 
 namespace lockstep {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/widgets/GridLayout.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
+#include "puzzle/Motion.h"
 
 namespace lockstep {
 
@@ -185,24 +186,10 @@ void MapManager::OnExitMap() {
 
 Block* MapManager::GetNeighbor(MapType mapType, Block* block, MoveDirection direction) const {
     if (!block) return nullptr;
-    int row = block->RowIndex;
-    int col = block->ColIndex;
-    switch (direction) {
-        case MoveDirection::Up:
-            --row;
-            break;
-        case MoveDirection::Left:
-            --col;
-            break;
-        case MoveDirection::Right:
-            ++col;
-            break;
-        case MoveDirection::Down:
-            ++row;
-            break;
-    }
-    if (row < 0 || col < 0 || row >= RowNum || col >= ColNum) return nullptr;
-    return (mapType == MapType::Black ? BlackBlockArray : WhiteBlockArray).At(row, col);
+    // A None cell is a cell of the board like any other: only the edge has no neighbour.
+    const auto cell = Neighbor({RowNum, ColNum}, {block->RowIndex, block->ColIndex}, direction);
+    if (!cell) return nullptr;
+    return (mapType == MapType::Black ? BlackBlockArray : WhiteBlockArray).At(cell->Row, cell->Col);
 }
 
 }  // namespace lockstep
