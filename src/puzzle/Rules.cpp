@@ -90,15 +90,16 @@ class Swipe {
 }  // namespace
 
 Boards::Boards(const LevelData& level) : _rows(level.Row), _cols(level.Col) {
-    for (int map = 1; map <= 2; ++map) {
-        std::vector<BlockType>& kinds = map == 1 ? _black : _white;
+    for (MapType map : BothMaps) {
+        std::vector<BlockType>& kinds = map == MapType::Black ? _black : _white;
         for (int r = 0; r < _rows; ++r) {
             for (int c = 0; c < _cols; ++c) {
                 const CellRef cell = level.GetFormationCell(map, r, c);
                 if (!cell)
-                    throw std::invalid_argument(
-                        "level \"" + level.LevelName + "\" has no cell at (" + std::to_string(r) +
-                        ", " + std::to_string(c) + ") of map " + std::to_string(map));
+                    throw std::invalid_argument("level \"" + level.LevelName +
+                                                "\" has no cell at (" + std::to_string(r) + ", " +
+                                                std::to_string(c) + ") of map " +
+                                                std::to_string(static_cast<int>(map)));
                 kinds.push_back(static_cast<BlockType>(cell->BlockId));
             }
         }

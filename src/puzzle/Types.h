@@ -2,6 +2,7 @@
 // their names appear in the trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,9 @@ enum class BlockType : int32_t {
 
 // Also the grid index of the board in a level: 1 is Map1, 2 is Map2.
 enum class MapType : int32_t { Black = 1, White = 2 };
+
+// Both boards of a level, Map1 first.
+inline constexpr std::array<MapType, 2> BothMaps{MapType::Black, MapType::White};
 
 enum class MoveDirection : int32_t { Up = 0, Left = 1, Right = 2, Down = 3 };
 

@@ -28,8 +28,8 @@ inline LevelRef MakeLevel(const std::vector<std::string>& black,
     level->Row = static_cast<int32_t>(black.size());
     level->Col = static_cast<int32_t>(black.empty() ? 0 : black[0].size());
     const std::string kinds = "_#.SE<>^v";
-    for (int map = 1; map <= 2; ++map) {
-        const auto& rows = map == 1 ? black : white;
+    for (MapType map : BothMaps) {
+        const auto& rows = map == MapType::Black ? black : white;
         for (int r = 0; r < level->Row; ++r)
             for (int c = 0; c < level->Col; ++c) {
                 auto cell = std::make_shared<CellData>();

@@ -25,8 +25,8 @@ json Record(const LevelData& level) {
     return {{"levelName", level.LevelName},
             {"row", level.Row},
             {"col", level.Col},
-            {"map1", EncodeGrid(level, 1)},
-            {"map2", EncodeGrid(level, 2)},
+            {"map1", EncodeGrid(level, MapType::Black)},
+            {"map2", EncodeGrid(level, MapType::White)},
             {"public", level.Public},
             {"checked", level.Checked},
             {"runnable", level.Runnable}};
@@ -46,7 +46,7 @@ TEST(LevelRecord, GridsAreWrittenRowMajorAndReadByTheCellsOwnIndices) {
     const LevelRef read = ReadLevelRecord(record, "shuffled");
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 7; ++c)
-            for (int map = 1; map <= 2; ++map)
+            for (MapType map : BothMaps)
                 EXPECT_EQ(read->GetFormationCell(map, r, c)->BlockId, (r + c) % 9);
 }
 
@@ -116,12 +116,12 @@ TEST_F(Writers, CreateLinksTheRecordAndUpdateWritesOnlyGridsAndFlags) {
 
     level->LevelName = "renamed";
     level->Runnable = true;
-    level->GetFormationCell(1, 0, 0)->BlockId = 1;
+    level->GetFormationCell(MapType::Black, 0, 0)->BlockId = 1;
     launch->Wait(PlayerData::UpdateLevelData(level));
     const LevelRef stored = GameStar::AnalysisLevelData(Stored(level->ObjectId));
     EXPECT_EQ(stored->LevelName, "mine");
     EXPECT_TRUE(stored->Runnable);
-    EXPECT_EQ(stored->GetFormationCell(1, 0, 0)->BlockId, 1);
+    EXPECT_EQ(stored->GetFormationCell(MapType::Black, 0, 0)->BlockId, 1);
     EXPECT_EQ(stored->ObjectId, level->ObjectId);
 }
 

@@ -84,7 +84,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
         ServerControl("stop");
         PlayerData::UnlockLevelId = 4;
         PlayerData::SetUnlockLevelId(4);
-        level->GetFormationCell(1, 0, 0)->BlockId = 4;
+        level->GetFormationCell(MapType::Black, 0, 0)->BlockId = 4;
         const struct {
             const char* what;
             std::function<Task<void>()> call;
@@ -119,7 +119,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
     EXPECT_EQ(PlayerData::UnlockLevelId, 4);
     ASSERT_EQ(Names(PlayerData::EditorLevelDatas), Lines{name});
     // As it was saved before the server went: the later paint never reached it.
-    EXPECT_EQ(PlayerData::EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 3);
+    EXPECT_EQ(PlayerData::EditorLevelDatas[0]->GetFormationCell(MapType::Black, 0, 0)->BlockId, 3);
 }
 
 TEST_F(Faults, AMalformedRecordOnTheServerIsLeftOutAndNamed) {
