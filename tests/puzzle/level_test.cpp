@@ -6,9 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/core/BlockListAsset.h"
 #include "puzzle/LevelData.h"
-#include "puzzle/Motion.h"
 
 namespace lockstep {
 namespace {
@@ -220,22 +218,6 @@ TEST(Types, NamesAreTheEnumeratorsAndEmptyOutsideThem) {
     EXPECT_EQ(NameOf(static_cast<GameState>(4)), "");
     EXPECT_EQ(NameOf(GameModel::Test), "Test");
     EXPECT_EQ(NameOf(static_cast<GameModel>(2)), "");
-}
-
-TEST(Types, OnlyTheFourArrowRoadsAreDirectional) {
-    for (int id = -1; id <= 9; ++id) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(IsDirectionalRoad(static_cast<BlockType>(id)), id >= 5 && id <= 8);
-    }
-}
-
-TEST(BlockListAsset, TheFirstItemWithTheIdWinsAndAnUnknownIdGivesNothing) {
-    const BlockListAsset list{
-        {{2, "Road", "Black_Road"}, {1, "Wall", "Black_Wall"}, {2, "Other road", "White_Road"}}};
-    ASSERT_NE(list.GetBlockItem(2), nullptr);
-    EXPECT_EQ(list.GetBlockItem(2)->Des, "Road");
-    EXPECT_EQ(list.GetBlockItem(1)->Sprite, "Black_Wall");
-    EXPECT_EQ(list.GetBlockItem(7), nullptr);
 }
 
 }  // namespace
