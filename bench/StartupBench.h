@@ -43,7 +43,7 @@ inline LevelRef Level(const std::string& name, bool published) {
     auto level = std::make_shared<LevelData>();
     level->LevelName = name;
     level->Row = level->Col = BoardSize;
-    for (int map = 1; map <= 2; ++map)
+    for (MapType map : BothMaps)
         for (int r = 0; r < BoardSize; ++r)
             for (int c = 0; c < BoardSize; ++c) {
                 auto cell = std::make_shared<CellData>();
@@ -68,8 +68,8 @@ inline nlohmann::json Catalogue(const std::string& stem) {
         levels.push_back({{"levelName", level->LevelName},
                           {"row", level->Row},
                           {"col", level->Col},
-                          {"map1", EncodeGrid(*level, 1)},
-                          {"map2", EncodeGrid(*level, 2)},
+                          {"map1", EncodeGrid(*level, MapType::Black)},
+                          {"map2", EncodeGrid(*level, MapType::White)},
                           {"public", true},
                           {"checked", true},
                           {"runnable", true}});

@@ -16,7 +16,7 @@ using namespace lockstep;
 LevelRef Level(int size, BlockType fill) {
     auto level = std::make_shared<LevelData>();
     level->Row = level->Col = size;
-    for (int map = 1; map <= 2; ++map)
+    for (MapType map : BothMaps)
         for (int r = 0; r < size; ++r)
             for (int c = 0; c < size; ++c) {
                 auto cell = std::make_shared<CellData>();

@@ -31,19 +31,18 @@ void LevelData::MakeGrids() {
     _map2.assign(count, nullptr);
 }
 
-std::vector<CellRef>* LevelData::Grid(int index) {
-    return const_cast<std::vector<CellRef>*>(std::as_const(*this).Grid(index));
+std::vector<CellRef>* LevelData::Grid(MapType map) {
+    return const_cast<std::vector<CellRef>*>(std::as_const(*this).Grid(map));
 }
 
-const std::vector<CellRef>* LevelData::Grid(int index) const {
-    switch (index) {
-        case static_cast<int>(MapType::Black):
+const std::vector<CellRef>* LevelData::Grid(MapType map) const {
+    switch (map) {
+        case MapType::Black:
             return &_map1;
-        case static_cast<int>(MapType::White):
+        case MapType::White:
             return &_map2;
-        default:
-            return nullptr;
     }
+    return nullptr;  // stored data may carry numbers no enumerator has
 }
 
 bool LevelData::Inside(int row, int col) const {
@@ -54,41 +53,41 @@ size_t LevelData::Slot(int row, int col) const {
     return static_cast<size_t>(row) * static_cast<size_t>(_gridCols) + static_cast<size_t>(col);
 }
 
-void LevelData::AddMapCell(int index, CellRef data) {
+void LevelData::AddMapCell(MapType map, CellRef data) {
     if (!data) throw std::invalid_argument("AddMapCell: no cell to place by its own position");
     // Read before the move: the order in which arguments are initialised is unspecified.
     const int row = data->RowIndex;
     const int col = data->ColIndex;
-    AddMapCell(index, row, col, std::move(data));
+    AddMapCell(map, row, col, std::move(data));
 }
 
-void LevelData::AddMapCell(int index, int row, int col, CellRef data) {
+void LevelData::AddMapCell(MapType map, int row, int col, CellRef data) {
     MakeGrids();
     RequireNonNegative("AddMapCell", row, col);
     if (!Inside(row, col)) {
         throw std::out_of_range("AddMapCell: position " + Position(row, col) +
                                 " outside the grid of " + Position(_gridRows, _gridCols));
     }
-    if (auto* grid = Grid(index)) (*grid)[Slot(row, col)] = std::move(data);
+    if (auto* grid = Grid(map)) (*grid)[Slot(row, col)] = std::move(data);
 }
 
-void LevelData::DeleteMapCell(int index, int row, int col) {
+void LevelData::DeleteMapCell(MapType map, int row, int col) {
     RequireNonNegative("DeleteMapCell", row, col);
     if (row >= Row || col >= Col) return;
     MakeGrids();
     if (!Inside(row, col)) return;
-    auto* grid = Grid(index);
+    auto* grid = Grid(map);
     if (!grid) return;
     // A fresh cell, so holders of the old one keep what they had; the position stays filled.
     (*grid)[Slot(row, col)] =
         std::make_shared<CellData>(CellData{row, col, static_cast<int32_t>(BlockType::None)});
 }
 
-CellRef LevelData::GetFormationCell(int index, int row, int col) const {
+CellRef LevelData::GetFormationCell(MapType map, int row, int col) const {
     RequireNonNegative("GetFormationCell", row, col);
     // Inside() also refuses every position of grids that were never made.
     if (!Inside(row, col)) return nullptr;
-    const auto* grid = Grid(index);
+    const auto* grid = Grid(map);
     if (!grid) return nullptr;
     return (*grid)[Slot(row, col)];
 }

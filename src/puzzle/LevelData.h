@@ -33,23 +33,23 @@ class LevelData {
     int32_t Row = 0;
     int32_t Col = 0;
 
-    // Index 1 is Map1, 2 is Map2; another index stores nothing (the grids are still made).
-    // Throws std::out_of_range for a position outside the grid; nothing is stored then.
-    void AddMapCell(int index, CellRef data);  // at the cell's own position
-    void AddMapCell(int index, int row, int col, CellRef data);
+    // Black is Map1, White Map2; a value outside MapType stores nothing (the grids are still
+    // made). Throws std::out_of_range for a position outside the grid; nothing is stored then.
+    void AddMapCell(MapType map, CellRef data);  // at the cell's own position
+    void AddMapCell(MapType map, int row, int col, CellRef data);
     // Leaves a new None cell at the position. A row or column at or beyond the size changes
     // nothing; a negative one throws std::out_of_range.
-    void DeleteMapCell(int index, int row, int col);
+    void DeleteMapCell(MapType map, int row, int col);
     // The cell, or none for a position never filled, a row or column at or beyond the size, or
-    // another index. A negative row or column throws std::out_of_range.
-    CellRef GetFormationCell(int index, int row, int col) const;
+    // a value outside MapType. A negative row or column throws std::out_of_range.
+    CellRef GetFormationCell(MapType map, int row, int col) const;
 
     bool HasGrids() const { return !_map1.empty(); }
 
   private:
     void MakeGrids();
-    std::vector<CellRef>* Grid(int index);
-    const std::vector<CellRef>* Grid(int index) const;
+    std::vector<CellRef>* Grid(MapType map);
+    const std::vector<CellRef>* Grid(MapType map) const;
     // Within Row x Col and within the grids as they were made (Row and Col are public and may
     // change afterwards). Expects a non-negative position.
     bool Inside(int row, int col) const;

@@ -30,13 +30,13 @@ class RecordReader {
         const json& map1 = Cells("map1");
         const json& map2 = Cells("map2");
         if (_check == RecordCheck::Complete) {
-            ReadGrid(*level, 1, map1, "map1", map1.size());
-            ReadGrid(*level, 2, map2, "map2", map2.size());
+            ReadGrid(*level, MapType::Black, map1, "map1", map1.size());
+            ReadGrid(*level, MapType::White, map2, "map2", map2.size());
         } else {
             // Both grids are read as far as the Black one goes, pair by pair.
             if (map2.size() < map1.size()) Refuse("map2", "has fewer cells than \"map1\"");
-            ReadGrid(*level, 1, map1, "map1", map1.size());
-            ReadGrid(*level, 2, map2, "map2", map1.size());
+            ReadGrid(*level, MapType::Black, map1, "map1", map1.size());
+            ReadGrid(*level, MapType::White, map2, "map2", map1.size());
         }
         return level;
     }
@@ -73,7 +73,7 @@ class RecordReader {
         return cells;
     }
 
-    void ReadGrid(LevelData& level, int index, const json& cells, const char* name,
+    void ReadGrid(LevelData& level, MapType map, const json& cells, const char* name,
                   size_t count) const {
         if (_check == RecordCheck::Complete) {
             const size_t expected = static_cast<size_t>(level.Row) * static_cast<size_t>(level.Col);
@@ -98,11 +98,11 @@ class RecordReader {
                     cell->BlockId > static_cast<int32_t>(BlockType::DownRoad))
                     Refuse(key + ".BlockId", "is not a block kind (0 to 8)");
                 // With exactly row x col cells, no position taken twice means all are filled.
-                if (level.GetFormationCell(index, cell->RowIndex, cell->ColIndex))
+                if (level.GetFormationCell(map, cell->RowIndex, cell->ColIndex))
                     Refuse(key, "repeats the position (" + std::to_string(cell->RowIndex) + ", " +
                                     std::to_string(cell->ColIndex) + ")");
             }
-            level.AddMapCell(index, cell);
+            level.AddMapCell(map, cell);
         }
     }
 
@@ -117,11 +117,11 @@ LevelRef ReadLevelRecord(const json& record, const std::string& where, RecordChe
     return RecordReader(where, record, check).Read();
 }
 
-json EncodeGrid(const LevelData& level, int index) {
+json EncodeGrid(const LevelData& level, MapType map) {
     json cells = json::array();
     for (int r = 0; r < level.Row; ++r)
         for (int c = 0; c < level.Col; ++c) {
-            const CellRef cell = level.GetFormationCell(index, r, c);
+            const CellRef cell = level.GetFormationCell(map, r, c);
             if (!cell) {
                 cells.push_back(nullptr);
                 continue;
@@ -135,7 +135,7 @@ json EncodeGrid(const LevelData& level, int index) {
 
 bool IsComplete(const LevelData& level) {
     if (level.Row < 1 || level.Col < 1) return false;
-    for (int map = 1; map <= 2; ++map)
+    for (MapType map : BothMaps)
         for (int r = 0; r < level.Row; ++r)
             for (int c = 0; c < level.Col; ++c)
                 if (!level.GetFormationCell(map, r, c)) return false;

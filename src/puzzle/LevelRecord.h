@@ -24,8 +24,8 @@ enum class RecordCheck {
 LevelRef ReadLevelRecord(const nlohmann::json& record, const std::string& where,
                          RecordCheck check = RecordCheck::Record);
 
-// One grid (1 Black, 2 White) as the array of its cells in row-major order.
-nlohmann::json EncodeGrid(const LevelData& level, int index);
+// One grid ("map1" Black, "map2" White) as the array of its cells in row-major order.
+nlohmann::json EncodeGrid(const LevelData& level, MapType map);
 // Whether every position of both grids holds a cell, so the level can be built.
 bool IsComplete(const LevelData& level);
 

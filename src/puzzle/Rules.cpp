@@ -4,31 +4,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "puzzle/Verdict.h"
+
 namespace lockstep {
 
 namespace {
-
-GridCell Neighbor(GridCell cell, MoveDirection direction) {
-    switch (direction) {
-        case MoveDirection::Up:
-            return {cell.Row - 1, cell.Col};
-        case MoveDirection::Left:
-            return {cell.Row, cell.Col - 1};
-        case MoveDirection::Right:
-            return {cell.Row, cell.Col + 1};
-        case MoveDirection::Down:
-            return {cell.Row + 1, cell.Col};
-    }
-    return cell;
-}
 
 // A piece as the result check sees it: where it stands and the motion it is making.
 struct Piece {
     MapType Map;
     std::optional<GridCell> At;  // none once it has left its board
     bool Moving = false;
-    bool Bump = false;
-    std::optional<GridCell> Target = std::nullopt;  // none when the motion leaves the board
+    Motion Current = {};
 };
 
 class Swipe {
@@ -58,29 +45,40 @@ class Swipe {
     }
 
   private:
-    BlockType Kind(const Piece& piece) const { return _boards.At(piece.Map, *piece.At); }
-    bool OnEnd(const Piece& piece) const { return piece.At && Kind(piece) == BlockType::End; }
-
-    void Start(Piece& piece, MoveDirection direction) {
-        const GridCell next = Neighbor(*piece.At, direction);
-        piece.Moving = true;
-        piece.Target = _boards.Inside(next) ? std::optional(next) : std::nullopt;
-        piece.Bump = piece.Target && _boards.At(piece.Map, next) == BlockType::Wall;
+    std::optional<BlockType> KindUnder(const Piece& piece) const {
+        if (!piece.At) return std::nullopt;
+        return _boards.At(piece.Map, *piece.At);
     }
 
+    void Start(Piece& piece, MoveDirection direction) {
+        piece.Moving = true;
+        piece.Current = MotionFrom(_boards.Size(), *piece.At, direction,
+                                   [&](GridCell cell) { return _boards.At(piece.Map, cell); });
+    }
+
+    // A bump leaves the piece where it was; a road it arrives on carries it on at once.
     void Complete(Piece& piece) {
         piece.Moving = false;
-        if (piece.Bump) return;
-        piece.At = piece.Target;
-        if (piece.At && IsDirectionalRoad(Kind(piece))) Start(piece, CarryDirection(Kind(piece)));
+        if (piece.Current.Kind == MotionKind::Bump) return;
+        piece.At = piece.Current.Target;
+        if (!piece.At) return;
+        if (const auto carry = CarryDirection(_boards.At(piece.Map, *piece.At)))
+            Start(piece, *carry);
     }
 
     // The result check after a motion of `self`, with `other` as it is at that moment.
     std::optional<SwipeOutcome> Check(const Piece& self, const Piece& other) const {
-        if (!self.At || Kind(self) == BlockType::None) return SwipeOutcome::Fail;
-        if (other.Moving) return std::nullopt;
-        if (OnEnd(self)) return OnEnd(other) ? SwipeOutcome::Win : SwipeOutcome::Fail;
-        if (OnEnd(other)) return SwipeOutcome::Fail;
+        const OtherPiece seen =
+            other.Moving ? OtherPiece::Moving() : OtherPiece::RestingOn(KindUnder(other));
+        switch (CheckResult(KindUnder(self), seen)) {
+            case Verdict::GoOn:
+                return std::nullopt;
+            case Verdict::Win:
+                return SwipeOutcome::Win;
+            case Verdict::SelfFails:
+            case Verdict::OtherFails:
+                return SwipeOutcome::Fail;
+        }
         return std::nullopt;
     }
 
@@ -92,23 +90,20 @@ class Swipe {
 }  // namespace
 
 Boards::Boards(const LevelData& level) : _rows(level.Row), _cols(level.Col) {
-    for (int map = 1; map <= 2; ++map) {
-        std::vector<BlockType>& kinds = map == 1 ? _black : _white;
+    for (MapType map : BothMaps) {
+        std::vector<BlockType>& kinds = map == MapType::Black ? _black : _white;
         for (int r = 0; r < _rows; ++r) {
             for (int c = 0; c < _cols; ++c) {
                 const CellRef cell = level.GetFormationCell(map, r, c);
                 if (!cell)
-                    throw std::invalid_argument(
-                        "level \"" + level.LevelName + "\" has no cell at (" + std::to_string(r) +
-                        ", " + std::to_string(c) + ") of map " + std::to_string(map));
+                    throw std::invalid_argument("level \"" + level.LevelName +
+                                                "\" has no cell at (" + std::to_string(r) + ", " +
+                                                std::to_string(c) + ") of map " +
+                                                std::to_string(static_cast<int>(map)));
                 kinds.push_back(static_cast<BlockType>(cell->BlockId));
             }
         }
     }
-}
-
-bool Boards::Inside(GridCell cell) const {
-    return cell.Row >= 0 && cell.Col >= 0 && cell.Row < _rows && cell.Col < _cols;
 }
 
 BlockType Boards::At(MapType map, GridCell cell) const {

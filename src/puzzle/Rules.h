@@ -1,20 +1,16 @@
 // The move rules as a pure function: what one swipe, given while both pieces rest, leads to.
-// No scene and no clock: the real game's motions are modelled as ticks of 0.2 s.
+// No scene and no clock: the real game's motions are modelled as ticks of 0.2 s, each piece's
+// motion and each check decided as the game decides them (Motion.h, Verdict.h).
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "puzzle/LevelData.h"
+#include "puzzle/Motion.h"
 #include "puzzle/Types.h"
 
 namespace lockstep {
-
-struct GridCell {
-    int32_t Row = 0;
-    int32_t Col = 0;
-    bool operator==(const GridCell&) const = default;
-};
 
 // Both pieces at rest.
 struct RestState {
@@ -47,7 +43,7 @@ class Boards {
     explicit Boards(const LevelData& level);
     int32_t Rows() const { return _rows; }
     int32_t Cols() const { return _cols; }
-    bool Inside(GridCell cell) const;
+    BoardSize Size() const { return {_rows, _cols}; }
     // Expects a cell inside the boards.
     BlockType At(MapType map, GridCell cell) const;
 

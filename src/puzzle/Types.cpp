@@ -75,29 +75,4 @@ std::string_view NameOf(GameModel value) {
     return "";
 }
 
-bool IsDirectionalRoad(BlockType type) {
-    switch (type) {
-        case BlockType::LeftRoad:
-        case BlockType::RightRoad:
-        case BlockType::UpRoad:
-        case BlockType::DownRoad:
-            return true;
-        default:
-            return false;
-    }
-}
-
-MoveDirection CarryDirection(BlockType road) {
-    switch (road) {
-        case BlockType::LeftRoad:
-            return MoveDirection::Left;
-        case BlockType::RightRoad:
-            return MoveDirection::Right;
-        case BlockType::UpRoad:
-            return MoveDirection::Up;
-        default:
-            return MoveDirection::Down;
-    }
-}
-
 }  // namespace lockstep

@@ -2,6 +2,7 @@
 // their names appear in the trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,9 @@ enum class BlockType : int32_t {
 // Also the grid index of the board in a level: 1 is Map1, 2 is Map2.
 enum class MapType : int32_t { Black = 1, White = 2 };
 
+// Both boards of a level, Map1 first.
+inline constexpr std::array<MapType, 2> BothMaps{MapType::Black, MapType::White};
+
 enum class MoveDirection : int32_t { Up = 0, Left = 1, Right = 2, Down = 3 };
 
 enum class GameState : int32_t { Ready = 0, Gaming = 1, GameOver = 2, GameWin = 3 };
@@ -34,10 +38,5 @@ std::string_view NameOf(MapType value);
 std::string_view NameOf(MoveDirection value);
 std::string_view NameOf(GameState value);
 std::string_view NameOf(GameModel value);
-
-// The directional roads and the direction each carries a piece.
-bool IsDirectionalRoad(BlockType type);
-// The direction a directional road carries a piece (Down for any other kind).
-MoveDirection CarryDirection(BlockType road);
 
 }  // namespace lockstep

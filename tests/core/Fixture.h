@@ -17,30 +17,9 @@
 #include "game/core/MapManager.h"
 #include "game/core/PlayerData.h"
 #include "platform/engine/Engine.h"
+#include "puzzle/TextLevel.h"
 
 namespace lockstep::test {
-
-// One character a cell: '_' None, '#' Wall, '.' Road, 'S' Start, 'E' End, '<' '>' '^' 'v' roads.
-inline LevelRef MakeLevel(const std::vector<std::string>& black,
-                          const std::vector<std::string>& white, const std::string& name = "t") {
-    auto level = std::make_shared<LevelData>();
-    level->LevelName = name;
-    level->Row = static_cast<int32_t>(black.size());
-    level->Col = static_cast<int32_t>(black.empty() ? 0 : black[0].size());
-    const std::string kinds = "_#.SE<>^v";
-    for (int map = 1; map <= 2; ++map) {
-        const auto& rows = map == 1 ? black : white;
-        for (int r = 0; r < level->Row; ++r)
-            for (int c = 0; c < level->Col; ++c) {
-                auto cell = std::make_shared<CellData>();
-                cell->RowIndex = r;
-                cell->ColIndex = c;
-                cell->BlockId = static_cast<int32_t>(kinds.find(rows[r][c]));
-                level->AddMapCell(map, cell);
-            }
-    }
-    return level;
-}
 
 struct GameFixture : ::testing::Test {
     Engine engine;

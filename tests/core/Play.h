@@ -3,25 +3,8 @@
 #pragma once
 
 #include "Fixture.h"
+#include "puzzle/Print.h"
 #include "puzzle/Rules.h"
-
-namespace lockstep {
-
-inline void PrintTo(SwipeOutcome outcome, std::ostream* out) {
-    constexpr const char* Names[] = {"Continue", "Win", "Fail", "Loop"};
-    *out << Names[static_cast<int>(outcome)];
-}
-inline void PrintTo(const GridCell& cell, std::ostream* out) {
-    *out << "(" << cell.Row << ", " << cell.Col << ")";
-}
-inline void PrintTo(const RestState& rest, std::ostream* out) {
-    *out << "Black ";
-    PrintTo(rest.Black, out);
-    *out << " White ";
-    PrintTo(rest.White, out);
-}
-
-}  // namespace lockstep
 
 namespace lockstep::test {
 

@@ -81,7 +81,7 @@ TEST_F(GameFixture, LevelsTheBoardsCannotShowAreRefusedBeforeAnythingChanges) {
     EXPECT_THROW(Map().CreateMap(big, 2), std::invalid_argument);
     auto holey = std::make_shared<LevelData>();
     holey->Row = holey->Col = 2;
-    holey->AddMapCell(1, std::make_shared<CellData>());
+    holey->AddMapCell(MapType::Black, std::make_shared<CellData>());
     EXPECT_THROW(Map().CreateMap(holey, 2), std::invalid_argument);
     EXPECT_EQ(Map().RowNum, 1);
     EXPECT_EQ(Map().CurLevelId, 1);

@@ -130,6 +130,19 @@ TEST_F(GameFixture, BumpGoesOutAQuarterCellAndBackKeepingTheCell) {
     EXPECT_EQ(Events("sound")[0]["name"], "Impact");
 }
 
+TEST(Hero, TheOffsetOfADirectionIsOneCellLengthWithYGrowingUpwards) {
+    struct Case {
+        D direction;
+        Vec3 offset;
+    };
+    for (const Case& c :
+         {Case{D::Up, {0, 75, 0}}, Case{D::Left, {-75, 0, 0}}, Case{D::Right, {75, 0, 0}},
+          Case{D::Down, {0, -75, 0}}, Case{static_cast<D>(4), {0, 0, 0}}}) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        EXPECT_EQ(Hero::GetDetinationOffset(c.direction), c.offset);
+    }
+}
+
 TEST_F(GameFixture, OffTheBoardSlidesOneCellLengthThenFails) {
     Build(MakeLevel({"S", "E"}, {".", "S"}));
     Hero& black = *Map().BlackHero;

@@ -22,7 +22,7 @@ struct Painting : EditorRun {
     }
     LevelData& Level() { return *Player().EditorLevelDatas.at(0); }
     BlockType Stored(M map, int row, int col) {
-        return static_cast<B>(Level().GetFormationCell(static_cast<int>(map), row, col)->BlockId);
+        return static_cast<B>(Level().GetFormationCell(map, row, col)->BlockId);
     }
 };
 

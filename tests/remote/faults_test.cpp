@@ -84,7 +84,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
         ServerControl("stop");
         Player().UnlockLevelId = 4;
         Player().SetUnlockLevelId(4);
-        level->GetFormationCell(1, 0, 0)->BlockId = 4;
+        level->GetFormationCell(MapType::Black, 0, 0)->BlockId = 4;
         const struct {
             const char* what;
             std::function<Task<void>()> call;
@@ -119,7 +119,7 @@ TEST_F(Faults, AServerDownMidGameLosesNothingSavedAndCrashesNothing) {
     EXPECT_EQ(Player().UnlockLevelId, 4);
     ASSERT_EQ(Names(Player().EditorLevelDatas), Lines{name});
     // As it was saved before the server went: the later paint never reached it.
-    EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 3);
+    EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(MapType::Black, 0, 0)->BlockId, 3);
 }
 
 TEST_F(Faults, AMalformedRecordOnTheServerIsLeftOutAndNamed) {

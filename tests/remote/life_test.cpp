@@ -208,8 +208,8 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
         ownId = level->ObjectId;
         ASSERT_FALSE(ownId.empty());
         // Painted: the two cells of the Black board change places.
-        level->GetFormationCell(1, 0, 0)->BlockId = 4;
-        level->GetFormationCell(1, 0, 1)->BlockId = 3;
+        level->GetFormationCell(MapType::Black, 0, 0)->BlockId = 4;
+        level->GetFormationCell(MapType::Black, 0, 1)->BlockId = 3;
         launch->Wait(Player().UpdateLevelData(level));
         launch->Wait(Player().SendToServer(level));
         EXPECT_TRUE(launch->engine.Errors().Messages().empty());
@@ -232,7 +232,7 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
         EXPECT_EQ(Names(Player().EditorLevelDatas), Lines{name});
         ASSERT_EQ(Player().EditorLevelDatas.size(), 1u);
         EXPECT_EQ(Player().EditorLevelDatas[0]->ObjectId, ownId);
-        EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(1, 0, 0)->BlockId, 4);
+        EXPECT_EQ(Player().EditorLevelDatas[0]->GetFormationCell(MapType::Black, 0, 0)->BlockId, 4);
         EXPECT_FALSE(Holds(Names(Player().LevelDatas), name));
     }
 

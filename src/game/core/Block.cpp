@@ -3,6 +3,7 @@
 #include "game/core/Const.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Image.h"
+#include "puzzle/Motion.h"
 
 namespace lockstep {
 

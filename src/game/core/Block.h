@@ -1,6 +1,7 @@
 // The view of one cell: its kind, board and position, drawn from the sprite atlas.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -26,5 +27,11 @@ class Block : public Component {
 
     void OnCreate() override;
 };
+
+// The kind of the cell a piece stands on or moves toward; none for no cell (off the board).
+inline std::optional<::lockstep::BlockType> KindOf(const Block* block) {
+    if (!block) return std::nullopt;
+    return block->BlockType;
+}
 
 }  // namespace lockstep

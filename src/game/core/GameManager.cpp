@@ -16,12 +16,17 @@
 #include "game/ui/UILoading.h"
 #include "game/ui/UIPopTips.h"
 #include "platform/engine/Engine.h"
+#include "puzzle/Verdict.h"
 
 namespace lockstep {
 
 namespace {
-bool OnEnd(const Hero& hero) {
-    return hero.CurBlock && hero.CurBlock->BlockType == BlockType::End;
+// A board without a Start keeps the piece of an earlier level hidden, on a cell that now shows
+// something else: it takes no part, as on a first level without one.
+OtherPiece AsOther(const Hero* hero) {
+    if (!hero || !hero->Owner().ActiveSelf()) return OtherPiece::Absent();
+    if (hero->IsMoving()) return OtherPiece::Moving();
+    return OtherPiece::RestingOn(KindOf(hero->CurBlock));
 }
 }  // namespace
 
@@ -49,24 +54,20 @@ void GameManager::CheckGameResult(Hero* checkHero) {
     const MapManager& map = *Managers::Instance()->MapManager;
     Hero& self = *checkHero;
     Hero* other = self.MapType == MapType::Black ? map.WhiteHero : map.BlackHero;
-    if (!self.CurBlock || self.CurBlock->BlockType == BlockType::None) {
-        self.OnFailed();
-        GameOver();
-        return;
-    }
-    // A board without a Start keeps the piece of an earlier level hidden, on a cell that now
-    // shows something else: it takes no part, as on a first level without one.
-    if (!other || !other->Owner().ActiveSelf() || other->IsMoving()) return;
-    if (OnEnd(self)) {
-        if (OnEnd(*other)) {
+    switch (CheckResult(KindOf(self.CurBlock), AsOther(other))) {
+        case Verdict::GoOn:
+            return;
+        case Verdict::Win:
             GameWin();
-        } else {
+            return;
+        case Verdict::SelfFails:
             self.OnFailed();
             GameOver();
-        }
-    } else if (OnEnd(*other)) {
-        other->OnFailed();
-        GameOver();
+            return;
+        case Verdict::OtherFails:
+            other->OnFailed();
+            GameOver();
+            return;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/Fade.h"
 #include "platform/widgets/Image.h"
+#include "puzzle/Motion.h"
 
 namespace lockstep {
 
@@ -23,6 +24,8 @@ Trace::Fields Cell(const Block* block) {
 void PlaySound(const char* name) {
     if (auto* audio = Managers::Instance()->AudioManager) audio->PlaySound(name);
 }
+
+constexpr const char* TraceNames[] = {"step", "bump", "off"};  // by MotionKind
 }  // namespace
 
 void Hero::OnCreate() {
@@ -63,18 +66,11 @@ void Hero::OnFrame(float) {
     DoMove(direction);
 }
 
+// Rows grow downwards and the screen's y upwards.
 Vec3 Hero::GetDetinationOffset(MoveDirection direction) {
-    switch (direction) {
-        case MoveDirection::Up:
-            return {0, Const::BlockLength, 0};
-        case MoveDirection::Left:
-            return {-Const::BlockLength, 0, 0};
-        case MoveDirection::Right:
-            return {Const::BlockLength, 0, 0};
-        case MoveDirection::Down:
-            return {0, -Const::BlockLength, 0};
-    }
-    return {};
+    const GridOffset step = NeighborOffset(direction);
+    return {static_cast<float>(step.Cols) * Const::BlockLength,
+            static_cast<float>(-step.Rows) * Const::BlockLength, 0};
 }
 
 void Hero::DoMove(MoveDirection direction, bool carry) {
@@ -83,26 +79,28 @@ void Hero::DoMove(MoveDirection direction, bool carry) {
     // From the cell the piece stands on, not from wherever its picture is.
     const Vec3 from = CurBlock->Owner().WorldPosition();
     CurSequence = std::make_shared<Sequence>();
-    const char* kind = "step";
-    if (!_detination) {
-        kind = "off";
-        PlaySound(Const::MoveSound);
-        CurSequence->Append(MoveTo(Owner(), from + GetDetinationOffset(direction), MoveTime));
-    } else if (_detination->BlockType == BlockType::Wall) {
-        kind = "bump";
-        PlaySound(Const::ImpactSound);
-        CurSequence->Append(
-            MoveTo(Owner(), from + GetDetinationOffset(direction) * 0.3f, MoveTime / 2));
-        CurSequence->Append(MoveTo(Owner(), from, MoveTime / 2));
-    } else {
-        PlaySound(Const::MoveSound);
-        CurSequence->Append(MoveTo(Owner(), _detination->Owner().WorldPosition(), MoveTime));
+    const MotionKind motion = MotionTo(KindOf(_detination));
+    switch (motion) {
+        case MotionKind::Off:
+            PlaySound(Const::MoveSound);
+            CurSequence->Append(MoveTo(Owner(), from + GetDetinationOffset(direction), MoveTime));
+            break;
+        case MotionKind::Bump:
+            PlaySound(Const::ImpactSound);
+            CurSequence->Append(
+                MoveTo(Owner(), from + GetDetinationOffset(direction) * 0.3f, MoveTime / 2));
+            CurSequence->Append(MoveTo(Owner(), from, MoveTime / 2));
+            break;
+        case MotionKind::Step:
+            PlaySound(Const::MoveSound);
+            CurSequence->Append(MoveTo(Owner(), _detination->Owner().WorldPosition(), MoveTime));
+            break;
     }
     CurSequence->OnComplete([this] { OnMoveComplete(); });
     GetEngine().Tweens().Play(CurSequence);
     GetEngine().GetTrace().Emit("move", {{"map", NameOf(MapType)},
                                          {"dir", NameOf(direction)},
-                                         {"kind", kind},
+                                         {"kind", TraceNames[static_cast<size_t>(motion)]},
                                          {"carry", carry},
                                          {"from", Cell(CurBlock)},
                                          {"to", Cell(_detination)}});
@@ -117,17 +115,17 @@ void Hero::OnMoveComplete() {
                       {"cell", Cell(CurBlock)},
                       {"block", CurBlock ? Trace::Fields(NameOf(CurBlock->BlockType)) : nullptr}});
     };
-    if (_detination && _detination->BlockType == BlockType::Wall) {
+    // Asked again of the target as it is now: its view may show another cell since the start.
+    if (MotionTo(KindOf(_detination)) == MotionKind::Bump) {
         announce();
         game.CheckGameResult(this);
         return;
     }
     CurBlock = _detination;
     announce();
-    if (CurBlock) {
-        if (IsDirectionalRoad(CurBlock->BlockType))
-            DoMove(CarryDirection(CurBlock->BlockType), true);
-    }
+    // Carried on at once, without the queue; the check below still sees the road it arrived on.
+    if (const auto carry = CurBlock ? CarryDirection(CurBlock->BlockType) : std::nullopt)
+        DoMove(*carry, true);
     game.CheckGameResult(this);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/widgets/GridLayout.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
+#include "puzzle/Motion.h"
 
 namespace lockstep {
 
@@ -37,13 +38,13 @@ void Validate(const LevelData& level) {
         level.Col > MapManager::MaxSize)
         throw std::invalid_argument(name + " is " + std::to_string(level.Row) + " x " +
                                     std::to_string(level.Col) + "; the boards show 1 x 1 to 7 x 7");
-    for (int map = 1; map <= 2; ++map)
+    for (MapType map : BothMaps)
         for (int r = 0; r < level.Row; ++r)
             for (int c = 0; c < level.Col; ++c)
                 if (!level.GetFormationCell(map, r, c))
                     throw std::invalid_argument(name + " has no cell at (" + std::to_string(r) +
                                                 ", " + std::to_string(c) + ") of map " +
-                                                std::to_string(map));
+                                                std::to_string(static_cast<int>(map)));
 }
 
 // Views beyond the level's size stay made but hidden, so the grid places only the level's cells.
@@ -74,8 +75,8 @@ void MapManager::CreateMap(LevelRef levelData, int levelId) {
     BlackStart = BlackEnd = WhiteStart = WhiteEnd = nullptr;
     for (int row = 0; row < RowNum; ++row) {
         for (int col = 0; col < ColNum; ++col) {
-            CreateBlock(MapType::Black, row, col, *LevelData->GetFormationCell(1, row, col));
-            CreateBlock(MapType::White, row, col, *LevelData->GetFormationCell(2, row, col));
+            for (MapType map : BothMaps)
+                CreateBlock(map, row, col, *LevelData->GetFormationCell(map, row, col));
         }
     }
     const size_t cells = static_cast<size_t>(RowNum * ColNum);
@@ -187,24 +188,10 @@ void MapManager::OnExitMap() {
 
 Block* MapManager::GetNeighbor(MapType mapType, Block* block, MoveDirection direction) const {
     if (!block) return nullptr;
-    int row = block->RowIndex;
-    int col = block->ColIndex;
-    switch (direction) {
-        case MoveDirection::Up:
-            --row;
-            break;
-        case MoveDirection::Left:
-            --col;
-            break;
-        case MoveDirection::Right:
-            ++col;
-            break;
-        case MoveDirection::Down:
-            ++row;
-            break;
-    }
-    if (row < 0 || col < 0 || row >= RowNum || col >= ColNum) return nullptr;
-    return (mapType == MapType::Black ? BlackBlockArray : WhiteBlockArray).At(row, col);
+    // A None cell is a cell of the board like any other: only the edge has no neighbour.
+    const auto cell = Neighbor({RowNum, ColNum}, {block->RowIndex, block->ColIndex}, direction);
+    if (!cell) return nullptr;
+    return (mapType == MapType::Black ? BlackBlockArray : WhiteBlockArray).At(cell->Row, cell->Col);
 }
 
 }  // namespace lockstep

@@ -13,8 +13,8 @@ namespace {
 constexpr const char* LevelClass = "LevelData";
 
 void SetGridsAndFlags(CloudObject& record, const LevelData& level, bool isPublic) {
-    record.Set("map1", EncodeGrid(level, 1));
-    record.Set("map2", EncodeGrid(level, 2));
+    record.Set("map1", EncodeGrid(level, MapType::Black));
+    record.Set("map2", EncodeGrid(level, MapType::White));
     record.Set("public", isPublic);
     record.Set("runnable", level.Runnable);
     record.Set("checked", level.Checked);

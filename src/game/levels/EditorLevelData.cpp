@@ -10,7 +10,7 @@ EditorLevelData::EditorLevelData(const std::string& name)
     LevelData->Row = Size;
     LevelData->Col = Size;
     // Map1 first, row by row, then Map2; each cell knows its own position.
-    for (int map = static_cast<int>(MapType::Black); map <= static_cast<int>(MapType::White); ++map)
+    for (MapType map : BothMaps)
         for (int32_t row = 0; row < Size; ++row)
             for (int32_t col = 0; col < Size; ++col)
                 LevelData->AddMapCell(map, row, col,

@@ -43,10 +43,6 @@ constexpr std::array<Tool, 9> Tools{{
     {"DownToggle", &UIEditorLevel::DownToggle, &UIEditorLevel::DownToggleChange, L::Down},
 }};
 
-int GridIndex(MapType mapType) {
-    return static_cast<int>(mapType);
-}
-
 // The tool a key picks: "0" to "8", on the main keys or the keypad; -1 for any other key.
 int ToolOfKey(const std::string& key) {
     const std::string digit = key.starts_with("Keypad ") ? key.substr(7) : key;
@@ -84,7 +80,7 @@ void UIEditorLevel::CreateMap(LevelRef levelData) {
     LevelName->SetText(std::to_string(_curLevelIndex) + "-" + _curLevelData->LevelName);
     // A position the level lacks (a level of another size) shows an empty cell.
     auto cellAt = [this](MapType map, int row, int col) {
-        const CellRef cell = _curLevelData->GetFormationCell(GridIndex(map), row, col);
+        const CellRef cell = _curLevelData->GetFormationCell(map, row, col);
         return cell ? *cell : CellData{row, col, static_cast<int32_t>(BlockType::None)};
     };
     for (int row = 0; row < Grid; ++row) {
@@ -121,8 +117,7 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
     if ((type == BlockType::Start || type == BlockType::End) &&
         !CanSetBlockType(block.MapType, type))
         return Paint::Refused;
-    const CellRef cell =
-        _curLevelData->GetFormationCell(GridIndex(block.MapType), block.Row, block.Col);
+    const CellRef cell = _curLevelData->GetFormationCell(block.MapType, block.Row, block.Col);
     if (!cell) return Paint::Unchanged;
     // A changed own level is not passed until it is won again; one of the other lists counts as
     // passed.
@@ -151,7 +146,7 @@ bool UIEditorLevel::CanSetBlockType(MapType mapType, BlockType blockType) const 
     if (!_curLevelData) return true;
     for (int row = 0; row < _curLevelData->Row; ++row)
         for (int col = 0; col < _curLevelData->Col; ++col) {
-            const CellRef cell = _curLevelData->GetFormationCell(GridIndex(mapType), row, col);
+            const CellRef cell = _curLevelData->GetFormationCell(mapType, row, col);
             if (cell && cell->BlockId == static_cast<int32_t>(blockType)) return false;
         }
     return true;
@@ -161,8 +156,8 @@ void UIEditorLevel::ClearButtonClick() {
     if (!_curLevelData) return;
     for (int row = 0; row < _curLevelData->Row; ++row)
         for (int col = 0; col < _curLevelData->Col; ++col) {
-            _curLevelData->DeleteMapCell(GridIndex(MapType::Black), row, col);
-            _curLevelData->DeleteMapCell(GridIndex(MapType::White), row, col);
+            _curLevelData->DeleteMapCell(MapType::Black, row, col);
+            _curLevelData->DeleteMapCell(MapType::White, row, col);
         }
     for (size_t i = 0; i < _blackMap.size(); ++i) {
         _blackMap[i]->UpdateBlock(BlockType::None);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/core/BlockListAsset.h"
 #include "puzzle/LevelData.h"
 
 namespace lockstep {
@@ -26,9 +25,9 @@ LevelData Level7x7() {
 // As the editor makes its levels: every position of both grids holds a cell.
 LevelData FilledLevel7x7() {
     LevelData level = Level7x7();
-    for (int index = 1; index <= 2; ++index) {
+    for (MapType map : BothMaps) {
         for (int r = 0; r < 7; ++r) {
-            for (int c = 0; c < 7; ++c) level.AddMapCell(index, r, c, Cell(r, c));
+            for (int c = 0; c < 7; ++c) level.AddMapCell(map, r, c, Cell(r, c));
         }
     }
     return level;
@@ -36,10 +35,9 @@ LevelData FilledLevel7x7() {
 
 int FilledPositions(const LevelData& level) {
     int filled = 0;
-    for (int index = 1; index <= 2; ++index) {
+    for (MapType map : BothMaps) {
         for (int r = 0; r < level.Row; ++r) {
-            for (int c = 0; c < level.Col; ++c)
-                filled += level.GetFormationCell(index, r, c) ? 1 : 0;
+            for (int c = 0; c < level.Col; ++c) filled += level.GetFormationCell(map, r, c) ? 1 : 0;
         }
     }
     return filled;
@@ -49,22 +47,23 @@ TEST(Level, AddingToMap1MakesBothGridsButOnlyMap1HoldsTheCellAtItsOwnPosition) {
     LevelData level = Level7x7();
     ASSERT_FALSE(level.HasGrids());
     CellRef cell = Cell(2, 5, BlockType::Wall);
-    level.AddMapCell(1, cell);
+    level.AddMapCell(MapType::Black, cell);
     EXPECT_TRUE(level.HasGrids());
-    EXPECT_EQ(level.GetFormationCell(1, 2, 5), cell);
-    EXPECT_EQ(level.GetFormationCell(2, 2, 5), nullptr);
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 2, 5), cell);
+    EXPECT_EQ(level.GetFormationCell(MapType::White, 2, 5), nullptr);
     EXPECT_EQ(FilledPositions(level), 1);
     // Both grids reach to the far corner of 7 x 7.
-    EXPECT_NO_THROW(level.AddMapCell(1, 6, 6, Cell(6, 6)));
-    EXPECT_NO_THROW(level.AddMapCell(2, 6, 6, Cell(6, 6)));
+    EXPECT_NO_THROW(level.AddMapCell(MapType::Black, 6, 6, Cell(6, 6)));
+    EXPECT_NO_THROW(level.AddMapCell(MapType::White, 6, 6, Cell(6, 6)));
 }
 
 TEST(Level, AddingWithAnIndexOtherThanOneOrTwoMakesTheGridsAndStoresNothing) {
     for (int index : {0, 3, -1}) {
         SCOPED_TRACE(index);
+        const auto map = static_cast<MapType>(index);
         LevelData level = Level7x7();
-        level.AddMapCell(index, Cell(1, 1));
-        level.AddMapCell(index, 2, 2, Cell(2, 2));
+        level.AddMapCell(map, Cell(1, 1));
+        level.AddMapCell(map, 2, 2, Cell(2, 2));
         EXPECT_TRUE(level.HasGrids());
         EXPECT_EQ(FilledPositions(level), 0);
     }
@@ -73,10 +72,10 @@ TEST(Level, AddingWithAnIndexOtherThanOneOrTwoMakesTheGridsAndStoresNothing) {
 TEST(Level, AddingAtAGivenPositionIgnoresAndKeepsTheCellsOwnFields) {
     LevelData level = Level7x7();
     CellRef cell = Cell(0, 0, BlockType::End);
-    level.AddMapCell(2, 1, 2, cell);
-    EXPECT_EQ(level.GetFormationCell(2, 1, 2), cell);
-    EXPECT_EQ(level.GetFormationCell(2, 0, 0), nullptr);
-    EXPECT_EQ(level.GetFormationCell(1, 1, 2), nullptr);
+    level.AddMapCell(MapType::White, 1, 2, cell);
+    EXPECT_EQ(level.GetFormationCell(MapType::White, 1, 2), cell);
+    EXPECT_EQ(level.GetFormationCell(MapType::White, 0, 0), nullptr);
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 1, 2), nullptr);
     EXPECT_EQ(cell->RowIndex, 0);
     EXPECT_EQ(cell->ColIndex, 0);
     EXPECT_EQ(cell->BlockId, static_cast<int32_t>(BlockType::End));
@@ -84,12 +83,13 @@ TEST(Level, AddingAtAGivenPositionIgnoresAndKeepsTheCellsOwnFields) {
 
 TEST(Level, AddingReplacesTheCellAlreadyThereAndSharesIt) {
     LevelData level = Level7x7();
-    level.AddMapCell(1, Cell(4, 3, BlockType::Wall));
+    level.AddMapCell(MapType::Black, Cell(4, 3, BlockType::Wall));
     CellRef replacement = Cell(4, 3, BlockType::Start);
-    level.AddMapCell(1, replacement);
-    EXPECT_EQ(level.GetFormationCell(1, 4, 3), replacement);
+    level.AddMapCell(MapType::Black, replacement);
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 4, 3), replacement);
     replacement->BlockId = static_cast<int32_t>(BlockType::UpRoad);
-    EXPECT_EQ(level.GetFormationCell(1, 4, 3)->BlockId, static_cast<int32_t>(BlockType::UpRoad));
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 4, 3)->BlockId,
+              static_cast<int32_t>(BlockType::UpRoad));
 }
 
 TEST(Level, AddingOutsideTheGridThrowsAndStoresNothing) {
@@ -98,10 +98,10 @@ TEST(Level, AddingOutsideTheGridThrowsAndStoresNothing) {
     };
     for (Case at : {Case{7, 0}, Case{0, 7}, Case{7, 7}, Case{-1, 0}, Case{0, -1}}) {
         SCOPED_TRACE(std::to_string(at.row) + "," + std::to_string(at.col));
-        for (int index : {1, 2}) {
+        for (MapType map : BothMaps) {
             LevelData level = Level7x7();
-            EXPECT_THROW(level.AddMapCell(index, at.row, at.col, Cell(0, 0)), std::out_of_range);
-            EXPECT_THROW(level.AddMapCell(index, Cell(at.row, at.col)), std::out_of_range);
+            EXPECT_THROW(level.AddMapCell(map, at.row, at.col, Cell(0, 0)), std::out_of_range);
+            EXPECT_THROW(level.AddMapCell(map, Cell(at.row, at.col)), std::out_of_range);
             EXPECT_TRUE(level.HasGrids());
             EXPECT_EQ(FilledPositions(level), 0);
         }
@@ -115,13 +115,13 @@ TEST(Level, DeletingAtOrBeyondTheSizeChangesNothingAndDoesNotThrow) {
     for (Case at : {Case{7, 0}, Case{0, 7}, Case{9, 9}}) {
         SCOPED_TRACE(std::to_string(at.row) + "," + std::to_string(at.col));
         LevelData empty = Level7x7();
-        EXPECT_NO_THROW(empty.DeleteMapCell(2, at.row, at.col));
+        EXPECT_NO_THROW(empty.DeleteMapCell(MapType::White, at.row, at.col));
         EXPECT_FALSE(empty.HasGrids());
 
         LevelData filled = FilledLevel7x7();
-        CellRef before = filled.GetFormationCell(2, 6, 0);
-        EXPECT_NO_THROW(filled.DeleteMapCell(2, at.row, at.col));
-        EXPECT_EQ(filled.GetFormationCell(2, 6, 0), before);
+        CellRef before = filled.GetFormationCell(MapType::White, 6, 0);
+        EXPECT_NO_THROW(filled.DeleteMapCell(MapType::White, at.row, at.col));
+        EXPECT_EQ(filled.GetFormationCell(MapType::White, 6, 0), before);
         EXPECT_EQ(FilledPositions(filled), 2 * 7 * 7);
     }
 }
@@ -129,10 +129,10 @@ TEST(Level, DeletingAtOrBeyondTheSizeChangesNothingAndDoesNotThrow) {
 TEST(Level, DeletingLeavesANewNoneCellWithThePositionsIndices) {
     LevelData level = Level7x7();
     CellRef old = Cell(3, 4, BlockType::Wall);
-    level.AddMapCell(1, old);
-    level.AddMapCell(2, Cell(3, 4, BlockType::Wall));
-    level.DeleteMapCell(1, 3, 4);
-    CellRef now = level.GetFormationCell(1, 3, 4);
+    level.AddMapCell(MapType::Black, old);
+    level.AddMapCell(MapType::White, Cell(3, 4, BlockType::Wall));
+    level.DeleteMapCell(MapType::Black, 3, 4);
+    CellRef now = level.GetFormationCell(MapType::Black, 3, 4);
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now, old);
     EXPECT_EQ(now->RowIndex, 3);
@@ -140,29 +140,30 @@ TEST(Level, DeletingLeavesANewNoneCellWithThePositionsIndices) {
     EXPECT_EQ(now->BlockId, static_cast<int32_t>(BlockType::None));
     // Whoever still holds the old cell sees it unchanged; the other board is untouched.
     EXPECT_EQ(old->BlockId, static_cast<int32_t>(BlockType::Wall));
-    EXPECT_EQ(level.GetFormationCell(2, 3, 4)->BlockId, static_cast<int32_t>(BlockType::Wall));
+    EXPECT_EQ(level.GetFormationCell(MapType::White, 3, 4)->BlockId,
+              static_cast<int32_t>(BlockType::Wall));
 }
 
 TEST(Level, DeletingMakesMissingGridsAndFillsOnlyTheNamedOne) {
     LevelData level = Level7x7();
-    level.DeleteMapCell(2, 5, 1);
+    level.DeleteMapCell(MapType::White, 5, 1);
     EXPECT_TRUE(level.HasGrids());
     EXPECT_EQ(FilledPositions(level), 1);
-    ASSERT_NE(level.GetFormationCell(2, 5, 1), nullptr);
-    EXPECT_EQ(level.GetFormationCell(1, 5, 1), nullptr);
+    ASSERT_NE(level.GetFormationCell(MapType::White, 5, 1), nullptr);
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 5, 1), nullptr);
 
     LevelData other = Level7x7();
-    other.DeleteMapCell(3, 5, 1);
+    other.DeleteMapCell(static_cast<MapType>(3), 5, 1);
     EXPECT_TRUE(other.HasGrids());
     EXPECT_EQ(FilledPositions(other), 0);
 }
 
 TEST(Level, ANeverFilledPositionReadsAsNothingButADeletedOneAsANoneCell) {
     LevelData level = Level7x7();
-    level.AddMapCell(1, Cell(0, 0));
-    EXPECT_EQ(level.GetFormationCell(1, 2, 2), nullptr);
-    level.DeleteMapCell(1, 2, 2);
-    CellRef cell = level.GetFormationCell(1, 2, 2);
+    level.AddMapCell(MapType::Black, Cell(0, 0));
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 2, 2), nullptr);
+    level.DeleteMapCell(MapType::Black, 2, 2);
+    CellRef cell = level.GetFormationCell(MapType::Black, 2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->BlockId, static_cast<int32_t>(BlockType::None));
 }
@@ -175,25 +176,25 @@ TEST(Level, ReadingAnotherIndexOrAtOrBeyondTheSizeGivesNothing) {
     for (Case at : {Case{0, 0, 0}, Case{3, 0, 0}, Case{1, 0, 7}, Case{1, 7, 0}, Case{2, 7, 7}}) {
         SCOPED_TRACE(std::to_string(at.index) + ":" + std::to_string(at.row) + "," +
                      std::to_string(at.col));
-        EXPECT_EQ(level.GetFormationCell(at.index, at.row, at.col), nullptr);
+        EXPECT_EQ(level.GetFormationCell(static_cast<MapType>(at.index), at.row, at.col), nullptr);
     }
 }
 
 TEST(Level, ReadingALevelWhoseGridsWereNeverMadeGivesNothing) {
     const LevelData level = Level7x7();
-    EXPECT_EQ(level.GetFormationCell(1, 3, 3), nullptr);
-    EXPECT_EQ(level.GetFormationCell(2, 0, 0), nullptr);
+    EXPECT_EQ(level.GetFormationCell(MapType::Black, 3, 3), nullptr);
+    EXPECT_EQ(level.GetFormationCell(MapType::White, 0, 0), nullptr);
 }
 
 TEST(Level, ANegativeRowOrColumnThrowsInEveryOperation) {
     using Operation = std::function<void(LevelData&, int, int)>;
     const Operation operations[] = {
-        [](LevelData& l, int r, int c) { l.AddMapCell(1, r, c, Cell(0, 0)); },
-        [](LevelData& l, int r, int c) { l.AddMapCell(2, Cell(r, c)); },
-        [](LevelData& l, int r, int c) { l.DeleteMapCell(1, r, c); },
-        [](LevelData& l, int r, int c) { l.DeleteMapCell(3, r, c); },
-        [](LevelData& l, int r, int c) { l.GetFormationCell(2, r, c); },
-        [](LevelData& l, int r, int c) { l.GetFormationCell(0, r, c); },
+        [](LevelData& l, int r, int c) { l.AddMapCell(MapType::Black, r, c, Cell(0, 0)); },
+        [](LevelData& l, int r, int c) { l.AddMapCell(MapType::White, Cell(r, c)); },
+        [](LevelData& l, int r, int c) { l.DeleteMapCell(MapType::Black, r, c); },
+        [](LevelData& l, int r, int c) { l.DeleteMapCell(static_cast<MapType>(3), r, c); },
+        [](LevelData& l, int r, int c) { l.GetFormationCell(MapType::White, r, c); },
+        [](LevelData& l, int r, int c) { l.GetFormationCell(static_cast<MapType>(0), r, c); },
     };
     for (size_t i = 0; i < std::size(operations); ++i) {
         SCOPED_TRACE(i);
@@ -217,22 +218,6 @@ TEST(Types, NamesAreTheEnumeratorsAndEmptyOutsideThem) {
     EXPECT_EQ(NameOf(static_cast<GameState>(4)), "");
     EXPECT_EQ(NameOf(GameModel::Test), "Test");
     EXPECT_EQ(NameOf(static_cast<GameModel>(2)), "");
-}
-
-TEST(Types, OnlyTheFourArrowRoadsAreDirectional) {
-    for (int id = -1; id <= 9; ++id) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(IsDirectionalRoad(static_cast<BlockType>(id)), id >= 5 && id <= 8);
-    }
-}
-
-TEST(BlockListAsset, TheFirstItemWithTheIdWinsAndAnUnknownIdGivesNothing) {
-    const BlockListAsset list{
-        {{2, "Road", "Black_Road"}, {1, "Wall", "Black_Wall"}, {2, "Other road", "White_Road"}}};
-    ASSERT_NE(list.GetBlockItem(2), nullptr);
-    EXPECT_EQ(list.GetBlockItem(2)->Des, "Road");
-    EXPECT_EQ(list.GetBlockItem(1)->Sprite, "Black_Wall");
-    EXPECT_EQ(list.GetBlockItem(7), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The pure move rules: a table of cases, and a randomised cross-check against the real game.
-#include <map>
-#include <random>
+// The pure move rules: a table of swipes from the start, and random walks that reach every
+// outcome (the real game plays the same walks in the core tests).
+#include <gtest/gtest.h>
 
-#include "Play.h"
+#include <map>
+
+#include "Print.h"
+#include "TextLevel.h"
+#include "Walks.h"
 #include "puzzle/Rules.h"
 
 namespace lockstep::test {
@@ -91,66 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                  D::Right,
                  O::Fail}));
 
-// Small random levels, dense with walls, gaps and roads so that every rule comes up.
-struct RandomLevel {
-    std::vector<std::string> black, white;
-};
-
-RandomLevel MakeRandomLevel(std::mt19937& rng) {
-    // Raw draws with a modulo, not a distribution, so every standard library makes the same.
-    auto draw = [&](size_t n) { return static_cast<size_t>(rng() % n); };
-    const size_t rows = 1 + draw(4), cols = 2 + draw(3);
-    const std::string kinds = "....##_<>^v<>^v";
-    RandomLevel level;
-    for (auto* board : {&level.black, &level.white}) {
-        std::string cells;
-        for (size_t i = 0; i < rows * cols; ++i) cells += kinds[draw(kinds.size())];
-        const size_t start = draw(cells.size());
-        size_t end = draw(cells.size() - 1);
-        end += end >= start;
-        cells[start] = 'S';
-        cells[end] = 'E';
-        for (size_t r = 0; r < rows; ++r) board->push_back(cells.substr(r * cols, cols));
-    }
-    return level;
-}
-
-// A walk of swipes from the start, each one whose result does not depend on the order of two
-// completions, until the level is decided or the walk has run long enough. It mostly keeps the
-// level going, so that later swipes start from cells a first swipe cannot reach, and it seeks
-// out the rare outcomes.
-struct Walk {
-    RandomLevel level;
-    std::vector<std::pair<D, SwipeResult>> swipes;
-};
-
-Walk MakeWalk(unsigned seed) {
-    std::mt19937 rng(seed);
-    Walk walk{MakeRandomLevel(rng), {}};
-    const Boards boards(*MakeLevel(walk.level.black, walk.level.white));
-    RestState rest = *StartState(boards);
-    for (int i = 0; i < 12; ++i) {
-        std::vector<std::pair<D, SwipeResult>> rare, going, any;
-        for (int d = 0; d < 4; ++d) {
-            const SwipeResult result = ResolveSwipe(boards, rest, static_cast<D>(d));
-            if (result.OrderDependent) continue;
-            any.emplace_back(static_cast<D>(d), result);
-            if (result.Outcome == O::Continue) going.push_back(any.back());
-            if (result.Outcome == O::Win || result.Outcome == O::Loop) rare.push_back(any.back());
-        }
-        const auto& choices = !rare.empty() && rng() % 2 == 0    ? rare
-                              : !going.empty() && rng() % 4 != 0 ? going
-                                                                 : any;
-        if (choices.empty()) break;
-        walk.swipes.push_back(choices[rng() % choices.size()]);
-        if (walk.swipes.back().second.Outcome != O::Continue) break;
-        rest = walk.swipes.back().second.Rest;
-    }
-    return walk;
-}
-
-constexpr unsigned Walks = 300;
-
 // The cross-check is only as good as what the walks reach.
 TEST(RandomWalks, ReachEveryOutcomeAndSkipOrderDependentSwipes) {
     std::map<O, int> outcomes;
@@ -172,28 +116,6 @@ TEST(RandomWalks, ReachEveryOutcomeAndSkipOrderDependentSwipes) {
     EXPECT_GE(outcomes[O::Loop], 5);
     EXPECT_GE(orderDependent, 5);
 }
-
-struct CrossCheck : GameFixture, ::testing::WithParamInterface<unsigned> {};
-
-TEST_P(CrossCheck, PureRulesMatchTheRealGame) {
-    const Walk walk = MakeWalk(GetParam());
-    const LevelRef level = MakeLevel(walk.level.black, walk.level.white);
-    Build(level);
-    const int ticks = 2 * level->Row * level->Col + 6;
-    for (size_t i = 0; i < walk.swipes.size(); ++i) {
-        const auto& [swipe, expected] = walk.swipes[i];
-        SCOPED_TRACE("swipe " + std::to_string(i) + " of " +
-                     ::testing::PrintToString(walk.level.black) + " / " +
-                     ::testing::PrintToString(walk.level.white));
-        const Played played = PlaySwipe(*this, swipe, ticks);
-        ASSERT_EQ(OutcomeOf(played), expected.Outcome);
-        if (expected.Outcome == O::Continue) {
-            ASSERT_EQ(played.Rest, expected.Rest);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, CrossCheck, ::testing::Range(0u, Walks));
 
 }  // namespace
 }  // namespace lockstep::test

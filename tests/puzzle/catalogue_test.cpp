@@ -67,13 +67,13 @@ TEST_F(CatalogueFile, ReadsEveryLevelWithItsFlagsAndEachCellAtItsOwnPosition) {
     EXPECT_TRUE(tiny.Public);
     EXPECT_TRUE(tiny.Checked);
     EXPECT_FALSE(tiny.Runnable);
-    EXPECT_EQ(tiny.GetFormationCell(1, 1, 1)->BlockId, 3);
-    EXPECT_EQ(tiny.GetFormationCell(1, 0, 2)->BlockId, 2);
-    EXPECT_EQ(tiny.GetFormationCell(2, 1, 2)->BlockId, 1);
+    EXPECT_EQ(tiny.GetFormationCell(MapType::Black, 1, 1)->BlockId, 3);
+    EXPECT_EQ(tiny.GetFormationCell(MapType::Black, 0, 2)->BlockId, 2);
+    EXPECT_EQ(tiny.GetFormationCell(MapType::White, 1, 2)->BlockId, 1);
     const LevelData& backwards = *levels[1];
-    EXPECT_EQ(backwards.GetFormationCell(1, 1, 2)->BlockId, 5);
-    EXPECT_EQ(backwards.GetFormationCell(1, 0, 0)->BlockId, 4);
-    EXPECT_EQ(backwards.GetFormationCell(1, 1, 2)->RowIndex, 1);
+    EXPECT_EQ(backwards.GetFormationCell(MapType::Black, 1, 2)->BlockId, 5);
+    EXPECT_EQ(backwards.GetFormationCell(MapType::Black, 0, 0)->BlockId, 4);
+    EXPECT_EQ(backwards.GetFormationCell(MapType::Black, 1, 2)->RowIndex, 1);
 }
 
 TEST_F(CatalogueFile, ALevelWithoutANameIsReadWithoutOne) {
