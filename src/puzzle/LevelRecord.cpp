@@ -1,5 +1,6 @@
 #include "puzzle/LevelRecord.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -11,8 +12,7 @@ namespace {
 
 class RecordReader {
   public:
-    RecordReader(const std::string& where, const json& record, RecordCheck check)
-        : _where(where), _record(record), _check(check) {}
+    RecordReader(const std::string& where, const json& record) : _where(where), _record(record) {}
 
     LevelRef Read() const {
         if (!_record.is_object()) Refuse("", "is not an object");
@@ -22,22 +22,15 @@ class RecordReader {
             level->LevelName = name->get<std::string>();
         level->Row = Int(_record, "row", "row");
         level->Col = Int(_record, "col", "col");
-        if (_check == RecordCheck::Complete && (level->Row < 1 || level->Col < 1))
-            Refuse("row", "and \"col\" must be at least 1");
+        // Checked before any grid is made: the size decides how much is allocated.
+        for (const char* key : {"row", "col"})
+            if (const int32_t size = Int(_record, key, key); size < 1 || size > MaxLevelSize)
+                Refuse(key, "must be 1 to " + std::to_string(MaxLevelSize));
         level->Public = Bool("public");
         level->Checked = Bool("checked");
         level->Runnable = Bool("runnable");
-        const json& map1 = Cells("map1");
-        const json& map2 = Cells("map2");
-        if (_check == RecordCheck::Complete) {
-            ReadGrid(*level, MapType::Black, map1, "map1", map1.size());
-            ReadGrid(*level, MapType::White, map2, "map2", map2.size());
-        } else {
-            // Both grids are read as far as the Black one goes, pair by pair.
-            if (map2.size() < map1.size()) Refuse("map2", "has fewer cells than \"map1\"");
-            ReadGrid(*level, MapType::Black, map1, "map1", map1.size());
-            ReadGrid(*level, MapType::White, map2, "map2", map1.size());
-        }
+        ReadGrid(*level, MapType::Black, "map1");
+        ReadGrid(*level, MapType::White, "map2");
         return level;
     }
 
@@ -67,21 +60,15 @@ class RecordReader {
         return value.get<bool>();
     }
 
-    const json& Cells(const char* name) const {
+    // With exactly Row x Col cells, no position taken twice means every one is filled.
+    void ReadGrid(LevelData& level, MapType map, const char* name) const {
         const json& cells = Member(_record, name, name);
         if (!cells.is_array()) Refuse(name, "is not an array");
-        return cells;
-    }
-
-    void ReadGrid(LevelData& level, MapType map, const json& cells, const char* name,
-                  size_t count) const {
-        if (_check == RecordCheck::Complete) {
-            const size_t expected = static_cast<size_t>(level.Row) * static_cast<size_t>(level.Col);
-            if (cells.size() != expected)
-                Refuse(name, "has " + std::to_string(cells.size()) +
-                                 " cells, not row x col = " + std::to_string(expected));
-        }
-        for (size_t i = 0; i < count; ++i) {
+        const size_t expected = static_cast<size_t>(level.Row) * static_cast<size_t>(level.Col);
+        if (cells.size() != expected)
+            Refuse(name, "has " + std::to_string(cells.size()) +
+                             " cells, not row x col = " + std::to_string(expected));
+        for (size_t i = 0; i < cells.size(); ++i) {
             const std::string key = std::string(name) + "[" + std::to_string(i) + "]";
             const json& object = cells[i];
             if (!object.is_object()) Refuse(key, "is not a cell object");
@@ -93,28 +80,33 @@ class RecordReader {
                 cell->ColIndex >= level.Col)
                 Refuse(key, "lies outside the grid of " + std::to_string(level.Row) + " x " +
                                 std::to_string(level.Col));
-            if (_check == RecordCheck::Complete) {
-                if (cell->BlockId < static_cast<int32_t>(BlockType::None) ||
-                    cell->BlockId > static_cast<int32_t>(BlockType::DownRoad))
-                    Refuse(key + ".BlockId", "is not a block kind (0 to 8)");
-                // With exactly row x col cells, no position taken twice means all are filled.
-                if (level.GetFormationCell(map, cell->RowIndex, cell->ColIndex))
-                    Refuse(key, "repeats the position (" + std::to_string(cell->RowIndex) + ", " +
-                                    std::to_string(cell->ColIndex) + ")");
-            }
+            if (cell->BlockId < static_cast<int32_t>(BlockType::None) ||
+                cell->BlockId > static_cast<int32_t>(BlockType::DownRoad))
+                Refuse(key + ".BlockId", "is not a block kind (0 to 8)");
+            if (level.GetFormationCell(map, cell->RowIndex, cell->ColIndex))
+                Refuse(key, "repeats the position (" + std::to_string(cell->RowIndex) + ", " +
+                                std::to_string(cell->ColIndex) + ")");
             level.AddMapCell(map, cell);
         }
     }
 
     std::string _where;
     const json& _record;
-    RecordCheck _check;
 };
 
 }  // namespace
 
-LevelRef ReadLevelRecord(const json& record, const std::string& where, RecordCheck check) {
-    return RecordReader(where, record, check).Read();
+LevelRef ReadLevelRecord(const json& record, const std::string& where) {
+    return RecordReader(where, record).Read();
+}
+
+bool IsValidLevelName(std::string_view name) {
+    // Names reach here as JSON strings or typed text, both UTF-8 already: a character is a byte
+    // that does not continue a sequence.
+    const auto characters = std::count_if(name.begin(), name.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    });
+    return static_cast<size_t>(characters) <= MaxLevelNameLength;
 }
 
 json EncodeGrid(const LevelData& level, MapType map) {
@@ -131,15 +123,6 @@ json EncodeGrid(const LevelData& level, MapType map) {
                              {"BlockId", cell->BlockId}});
         }
     return cells;
-}
-
-bool IsComplete(const LevelData& level) {
-    if (level.Row < 1 || level.Col < 1) return false;
-    for (MapType map : BothMaps)
-        for (int r = 0; r < level.Row; ++r)
-            for (int c = 0; c < level.Col; ++c)
-                if (!level.GetFormationCell(map, r, c)) return false;
-    return true;
 }
 
 }  // namespace lockstep

@@ -5,28 +5,28 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "puzzle/LevelData.h"
 
 namespace lockstep {
 
-enum class RecordCheck {
-    // As the backend holds it: each cell lands at its own indices, "map2" at least as long as
-    // "map1", an empty "map1" gives a level without grids.
-    Record,
-    // A catalogue file: besides, each grid has exactly Row x Col cells that fill every position
-    // once with a known block kind.
-    Complete,
-};
+// The largest board the game draws; the editor makes levels of exactly this size.
+inline constexpr int32_t MaxLevelSize = 7;
+// The longest name, in characters, a level may be given when it is made or renamed. Longer names
+// stored earlier are still read.
+inline constexpr size_t MaxLevelNameLength = 24;
 
-// Reads one record. Only "levelName" is optional; any other missing key, a value of another type
-// or a cell outside the grid throws std::runtime_error that starts with `where` and names the key.
-LevelRef ReadLevelRecord(const nlohmann::json& record, const std::string& where,
-                         RecordCheck check = RecordCheck::Record);
+// Reads one record into a level the game can build: 1 to MaxLevelSize rows and columns, each grid
+// Row x Col cells that fill every position exactly once with a block kind 0 to 8. Only
+// "levelName" is optional. Anything else throws std::runtime_error that starts with `where` and
+// names the key, before more than the record's own size is allocated.
+LevelRef ReadLevelRecord(const nlohmann::json& record, const std::string& where);
+
+// Whether a name may be given to a level: at most MaxLevelNameLength characters of UTF-8.
+bool IsValidLevelName(std::string_view name);
 
 // One grid ("map1" Black, "map2" White) as the array of its cells in row-major order.
 nlohmann::json EncodeGrid(const LevelData& level, MapType map);
-// Whether every position of both grids holds a cell, so the level can be built.
-bool IsComplete(const LevelData& level);
 
 }  // namespace lockstep

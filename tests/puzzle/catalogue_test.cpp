@@ -1,6 +1,7 @@
 // The catalogue file reader: a good file read cell by cell, malformed ones refused by name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,12 +126,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "level 0: \"map2[1].BlockId\" is missing"},
         Malformed{"an unknown kind", [](json& c) { c[1]["map1"][3]["BlockId"] = 9; },
                   "level 1: \"map1[3].BlockId\" is not a block kind"},
+        Malformed{"a board larger than the game draws",
+                  [](json& c) {
+                      c[0]["row"] = 8;
+                      c[0]["col"] = 8;
+                  },
+                  "level 0: \"row\" must be 1 to 7"},
         Malformed{"a position listed twice", [](json& c) { c[0]["map1"][1]["ColIndex"] = 0; },
                   "level 0: \"map1[1]\" repeats the position (0, 0)"}));
 
 TEST_F(CatalogueFile, TextThatIsNoJsonIsRefused) {
     Write("[{\"levelName\": ");
     EXPECT_THROW(ReadCatalogue(file), std::runtime_error);
+}
+
+TEST_F(CatalogueFile, APipeInPlaceOfTheFileIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    try {
+        ReadCatalogue(file);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos);
+    }
 }
 
 TEST_F(CatalogueFile, AMissingFileIsRefusedByName) {

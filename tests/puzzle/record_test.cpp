@@ -53,14 +53,25 @@ TEST(LevelRecord, WhatTheReaderTakesAndRefuses) {
         const char* refusal;  // null: read
     };
     const std::vector<Case> cases{
-        {"empty Black map", [](json& r) { r["map1"] = json::array(); }, nullptr},
+        {"empty Black map", [](json& r) { r["map1"] = json::array(); }, "\"map1\" has 0 cells"},
         {"missing name", [](json& r) { r.erase("levelName"); }, nullptr},
         {"name not a string", [](json& r) { r["levelName"] = 5; }, nullptr},
         {"missing row", [](json& r) { r.erase("row"); }, "\"row\" is missing"},
         {"flag not a boolean", [](json& r) { r["public"] = 1; }, "\"public\" is not a boolean"},
         {"map not an array", [](json& r) { r["map2"] = json::object(); },
          "\"map2\" is not an array"},
-        {"White map shorter", [](json& r) { r["map2"].erase(r["map2"].begin()); }, "fewer cells"},
+        {"White map shorter", [](json& r) { r["map2"].erase(r["map2"].begin()); },
+         "\"map2\" has 48 cells"},
+        {"White map longer", [](json& r) { r["map2"].push_back(r["map2"][0]); },
+         "\"map2\" has 50 cells"},
+        // A board the game cannot draw, and one that would cost every client its memory before
+        // a single cell was looked at.
+        {"eight rows", [](json& r) { r["row"] = 8; }, "\"row\" must be 1 to 7"},
+        {"huge", [](json& r) { r["col"] = 10000; }, "\"col\" must be 1 to 7"},
+        {"no columns", [](json& r) { r["col"] = 0; }, "\"col\" must be 1 to 7"},
+        {"unknown kind", [](json& r) { r["map2"][5]["BlockId"] = 9; }, "not a block kind"},
+        {"negative kind", [](json& r) { r["map1"][5]["BlockId"] = -1; }, "not a block kind"},
+        {"position twice", [](json& r) { r["map1"][1] = r["map1"][0]; }, "repeats the position"},
         {"cell outside", [](json& r) { r["map1"][0]["RowIndex"] = 7; }, "outside the grid"},
         {"cell member missing", [](json& r) { r["map1"][3].erase("BlockId"); }, "map1[3].BlockId"},
     };
@@ -80,12 +91,23 @@ TEST(LevelRecord, WhatTheReaderTakesAndRefuses) {
             EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
         }
     }
-    json empty = good;
-    empty["map1"] = json::array();
-    EXPECT_FALSE(ReadLevelRecord(empty, "")->HasGrids());
     json nameless = good;
     nameless.erase("levelName");
     EXPECT_EQ(ReadLevelRecord(nameless, "")->LevelName, "");
+}
+
+TEST(LevelRecord, ANameIsCountedInCharactersNotBytes) {
+    EXPECT_TRUE(IsValidLevelName(""));
+    EXPECT_TRUE(IsValidLevelName(std::string(24, 'a')));
+    EXPECT_FALSE(IsValidLevelName(std::string(25, 'a')));
+    std::string chinese;
+    for (int i = 0; i < 24; ++i) chinese += "\xe5\x85\xb3";  // 关, three bytes
+    EXPECT_TRUE(IsValidLevelName(chinese));
+    EXPECT_FALSE(IsValidLevelName(chinese + "x"));
+    // A name stored before the limit is still read.
+    json record = Record(*Numbered("n"));
+    record["levelName"] = std::string(40, 'n');
+    EXPECT_EQ(ReadLevelRecord(record, "")->LevelName.size(), 40u);
 }
 
 }  // namespace

@@ -139,11 +139,7 @@ void GameStar::TakeLevels(const std::vector<CloudObject>& records, std::vector<L
         try {
             if (!record.IsDataAvailable())
                 throw std::runtime_error("level record " + record.ObjectId() + " is missing");
-            LevelRef level = AnalysisLevelData(record);
-            if (!IsComplete(*level))
-                throw std::runtime_error("level record " + record.ObjectId() +
-                                         " does not fill both grids");
-            levels.push_back(std::move(level));
+            levels.push_back(AnalysisLevelData(record));
         } catch (const std::exception& e) {
             GetEngine().Errors().Report(std::string("a ") + what + " was left out: " + e.what());
         }

@@ -1,35 +1,19 @@
 #include "platform/device/Credentials.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/base/ErrorLog.h"
 #include "platform/device/AtomicFile.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
-namespace {
-constexpr mode_t Private = 0600;
-}  // namespace
-
 Credentials::Credentials(const std::filesystem::path& dataDir, ErrorLog& log)
     : _path(dataDir / "credentials.json"), _log(log) {
-    MakePrivate();
+    KeepPrivate(_path, _log);
     Load();
-}
-
-void Credentials::MakePrivate() {
-    struct stat status {};
-    if (::stat(_path.c_str(), &status) != 0 || (status.st_mode & 077) == 0) return;
-    if (::chmod(_path.c_str(), Private) == 0)
-        _log.Report(_path.filename().string() + " was open to other users; it is now private");
-    else
-        _log.Report("cannot make " + _path.string() +
-                    " private: " + std::generic_category().message(errno));
 }
 
 void Credentials::Load() {
@@ -65,7 +49,7 @@ std::string Credentials::Get(const std::string& name) const {
 void Credentials::Set(const std::string& name, const std::string& value) {
     _values[name] = value;
     try {
-        WriteFileAtomically(_path, nlohmann::json(_values).dump(2) + "\n", Private);
+        WriteFileAtomically(_path, nlohmann::json(_values).dump(2) + "\n", PrivateMode);
     } catch (const std::system_error& e) {
         // The error names the file and the reason only.
         _log.Report(e.what());

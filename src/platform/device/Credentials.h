@@ -22,7 +22,6 @@ class Credentials {
     void Set(const std::string& name, const std::string& value);
 
   private:
-    void MakePrivate();
     void Load();
 
     std::filesystem::path _path;
