@@ -130,10 +130,8 @@ std::unique_ptr<Backend> OpenBackend(const std::optional<BackendSettings>& remot
                                        " cannot be used: " + e.what());
         }
     }
-    auto store = std::make_unique<EmbeddedBackend>(
-        dataDir / EmbeddedBackend::FileName, engine.Tasks(), assets / "levels" / "catalogue.json");
-    for (const auto& problem : store->Problems()) engine.Errors().Report(problem);
-    return store;
+    return std::make_unique<EmbeddedBackend>(dataDir / EmbeddedBackend::FileName, engine.Tasks(),
+                                             assets / "levels" / "catalogue.json", engine.Errors());
 }
 
 void SetUpScene(Engine& engine, const Layout& layout, Backend& client,

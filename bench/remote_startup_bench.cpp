@@ -68,7 +68,7 @@ struct Launch {
             store = std::move(made);
         } else {
             store = std::make_unique<EmbeddedBackend>(data / EmbeddedBackend::FileName,
-                                                      engine.Tasks(), catalogue);
+                                                      engine.Tasks(), catalogue, engine.Errors());
         }
         client = std::make_unique<TracedBackend>(*store, engine.GetTrace());
         engine.Device = &device;

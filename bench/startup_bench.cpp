@@ -39,8 +39,7 @@ struct Launch {
 
     Launch(const fs::path& data, const fs::path& catalogue)
         : device(data, DeviceSecret, engine.Errors()),
-          store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue) {
-        for (const auto& problem : store.Problems()) engine.Errors().Report(problem);
+          store(data / EmbeddedBackend::FileName, engine.Tasks(), catalogue, engine.Errors()) {
         engine.Device = &device;
     }
     // The engine outlives the device services; it must not reach them after.

@@ -212,7 +212,8 @@ struct GameRun {
 struct Launch : GameRun<EmbeddedBackend> {
     Launch(const fs::path& data, const fs::path& catalogue, const std::string& secret = "device-A")
         : GameRun(data, secret, {}, [&](Engine& running) {
-              return EmbeddedBackend(data / EmbeddedBackend::FileName, running.Tasks(), catalogue);
+              return EmbeddedBackend(data / EmbeddedBackend::FileName, running.Tasks(), catalogue,
+                                     running.Errors());
           }) {}
 };
 

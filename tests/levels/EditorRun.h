@@ -124,7 +124,7 @@ struct EditorRun : ::testing::Test {
         return launch->Read("LevelData", Player().EditorLevelDatas.at(index)->ObjectId);
     }
     std::vector<StoredLevel> Pending() {
-        return StoreAdmin(data / EmbeddedBackend::FileName).Pending();
+        return StoreAdmin(data / EmbeddedBackend::FileName, launch->engine.Errors()).Pending();
     }
 };
 

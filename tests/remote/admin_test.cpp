@@ -126,7 +126,9 @@ TEST_F(AdminTool, AWrongMasterKeyIsRefusedByTheServerWithoutBeingShown) {
 
 TEST_F(AdminTool, EveryCommandWorksOnTheServerAsOnTheEmbeddedStore) {
     REQUIRE_SERVER();
-    const std::string tag = Unique("admin") + "-";
+    // Short enough for a level name made by import (24 characters), unique to this run.
+    const std::string tag =
+        "a" + std::to_string(std::hash<std::string>{}(Unique("admin")) % 1000000000000) + "-";
     const auto file = [&](const std::string& name, const Lines& levels) {
         json array = json::array();
         for (const auto& level : levels) array.push_back(TinyLevel(tag + level, false, false));

@@ -17,6 +17,7 @@
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DataDir.h"
 #include "puzzle/CatalogueFile.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep {
 
@@ -41,7 +42,10 @@ for the embedded store only.
   export FILE              write the published levels as a catalogue file
   init [--empty]           make the store with the shipped levels, or one that never takes them
 
-A listing has one level a line: objectId, name, rows x cols and creation time, tab-separated.
+A listing has one level a line: objectId, name, rows x cols and creation time, tab-separated,
+and a fifth field "damaged" for a record the game cannot read as a level (what is wrong with it
+goes to standard error). A damaged record that cannot be read at all is in both listings. Export
+leaves damaged records out and names them on standard error; approve refuses them.
 Exit status: 0 done, 1 refused (the store is unchanged), 2 bad usage.
 )";
 
@@ -163,62 +167,106 @@ std::string SizeOf(const json& data) {
     return number("row") + "x" + number("col");
 }
 
-void List(const std::vector<StoredLevel>& levels, std::ostream& out) {
-    for (const auto& level : levels) {
-        const json name = level.Data.value("levelName", json());
-        out << level.ObjectId << '\t' << OneLine(name.is_string() ? name.get<std::string>() : "")
-            << '\t' << SizeOf(level.Data) << '\t' << level.CreatedAt << '\n';
+// What keeps the game from building the level, or nothing: the game's own reader decides.
+std::string DamageOf(const StoredLevel& level) {
+    const std::string where = "level " + level.ObjectId;
+    if (!level.Damage.empty()) return where + " is damaged (" + level.Damage + ")";
+    try {
+        ReadLevelRecord(level.Data, where);
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
     }
 }
 
-void Init(const fs::path& store, bool empty, std::ostream& out) {
+// A damaged level is listed, so the operator can find it, and explained in the log.
+void List(const std::vector<StoredLevel>& levels, std::ostream& out, ErrorLog& log) {
+    for (const auto& level : levels) {
+        const json name = level.Data.value("levelName", json());
+        out << level.ObjectId << '\t' << OneLine(name.is_string() ? name.get<std::string>() : "")
+            << '\t' << SizeOf(level.Data) << '\t' << level.CreatedAt;
+        if (const std::string damage = DamageOf(level); !damage.empty()) {
+            out << "\tdamaged";
+            log.Report(damage);
+        }
+        out << '\n';
+    }
+}
+
+void Init(const fs::path& store, bool empty, std::ostream& out, ErrorLog& log) {
     const std::string where = store.string() + ": ";
     if (empty) {
         try {
-            StoreAdmin(store).InitEmpty();
+            StoreAdmin(store, log).InitEmpty();
         } catch (const StoreRefusal& e) {
             throw StoreRefusal(where + e.what());
         }
         out << where << "made empty; the shipped levels are never added\n";
         return;
     }
-    if (fs::exists(store) && StoreAdmin(store).TakesNoShippedLevels())
+    if (fs::exists(store) && StoreAdmin(store, log).TakesNoShippedLevels())
         throw StoreRefusal(where + "made with init --empty, it takes no shipped levels");
     {
         // Seeded by the game's own backend, so the store is exactly what a first start makes.
-        Clock clock;
-        Trace trace(clock);
-        ErrorLog errors(trace);
-        TaskQueue tasks(errors);
-        const EmbeddedBackend backend(store, tasks, AssetDir() / "levels" / "catalogue.json");
-        std::string problems;
-        for (const auto& problem : backend.Problems())
-            problems += (problems.empty() ? "" : "; ") + problem;
-        if (!problems.empty()) throw StoreRefusal(problems);
+        // Its failures are in the log already; it never opens without saying why.
+        TaskQueue tasks(log);
+        const EmbeddedBackend backend(store, tasks, AssetDir() / "levels" / "catalogue.json", log);
+        if (!backend.Problems().empty())
+            throw StoreRefusal(where + "the shipped levels were not added");
     }
-    out << where << Counted(StoreAdmin(store).Catalogue().size(), "published level") << '\n';
+    out << where << Counted(StoreAdmin(store, log).Catalogue().size(), "published level") << '\n';
 }
 
-void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out) {
+void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out,
+            ErrorLog& log) {
     // Checked whole before anything is written: a level the game cannot build stays out.
-    ReadCatalogue(file);
+    const auto levels = ReadCatalogue(file);
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (!IsValidLevelName(levels[i]->LevelName))
+            throw StoreRefusal(file.string() + ": level " + std::to_string(i) +
+                               ": \"levelName\" is longer than " +
+                               std::to_string(MaxLevelNameLength) + " characters");
     const auto text = ReadWholeFile(file);
     if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
-    List(store.Import(json::parse(*text), approve), out);
+    List(store.Import(json::parse(*text), approve), out, log);
 }
 
-void Export(OperatorStore& store, const fs::path& file, std::ostream& out) {
-    const auto levels = store.Export();
-    WriteFileAtomically(file, levels.dump(2) + "\n");
-    out << "wrote " << Counted(levels.size(), "level") << " to " << file.string() << '\n';
+// Only levels the game can build, so that import takes the file back.
+void Export(OperatorStore& store, const fs::path& file, std::ostream& out, ErrorLog& log) {
+    std::vector<StoredLevel> levels;
+    size_t leftOut = 0;
+    for (auto& level : store.Catalogue()) {
+        if (const std::string damage = DamageOf(level); !damage.empty()) {
+            log.Report("left out " + damage);
+            ++leftOut;
+            continue;
+        }
+        levels.push_back(std::move(level));
+    }
+    WriteFileAtomically(file, CatalogueFile(levels).dump(2) + "\n");
+    out << "wrote " << Counted(levels.size(), "level") << " to " << file.string();
+    if (leftOut > 0) out << "; left out " << Counted(leftOut, "damaged level");
+    out << '\n';
+}
+
+// Approving a level opens it to every player, who must be able to build it.
+void RefuseDamaged(OperatorStore& store, const std::vector<std::string>& ids) {
+    std::string refused;
+    for (const auto& level : store.Pending()) {
+        if (std::find(ids.begin(), ids.end(), level.ObjectId) == ids.end()) continue;
+        if (const std::string damage = DamageOf(level); !damage.empty())
+            refused += (refused.empty() ? "" : "; ") + damage;
+    }
+    if (!refused.empty()) throw StoreRefusal(refused + "; nothing was approved");
 }
 
 // The commands every store takes.
-void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out) {
+void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out, ErrorLog& log) {
     const std::string& command = line.command;
-    if (command == "catalogue") return List(store.Catalogue(), out);
-    if (command == "pending") return List(store.Pending(), out);
+    if (command == "catalogue") return List(store.Catalogue(), out, log);
+    if (command == "pending") return List(store.Pending(), out, log);
     if (command == "approve") {
+        RefuseDamaged(store, line.operands);
         store.Approve(line.operands);
         out << "approved " << Counted(Distinct(line.operands), "level") << '\n';
         return;
@@ -228,11 +276,11 @@ void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out) {
         out << "rejected " << Counted(Distinct(line.operands), "level") << '\n';
         return;
     }
-    if (command == "import") return Import(store, line.operands[0], line.approve, out);
-    if (command == "export") return Export(store, line.operands[0], out);
+    if (command == "import") return Import(store, line.operands[0], line.approve, out, log);
+    if (command == "export") return Export(store, line.operands[0], out, log);
 }
 
-void Run(const CommandLine& line, std::ostream& out) {
+void Run(const CommandLine& line, std::ostream& out, ErrorLog& log) {
     if (!line.server.empty()) {
         // From the environment only: a command line is seen by every user of the machine.
         const char* key = std::getenv(MasterKeyVariable);
@@ -241,16 +289,16 @@ void Run(const CommandLine& line, std::ostream& out) {
                                            "environment variable ") +
                                MasterKeyVariable);
         RemoteAdmin server(line.server, line.appId, key);
-        return RunOn(server, line, out);
+        return RunOn(server, line, out, log);
     }
     const fs::path store = DataDir(line.dataDir, std::getenv) / EmbeddedBackend::FileName;
-    if (line.command == "init") return Init(store, line.empty, out);
+    if (line.command == "init") return Init(store, line.empty, out, log);
     // Only init makes a store: elsewhere a mistyped folder would leave a stray empty one.
     if (!fs::exists(store))
         throw StoreRefusal("no store at " + store.string() +
                            "; the game makes it at its first start, or lockstep-admin init");
-    StoreAdmin embedded(store);
-    RunOn(embedded, line, out);
+    StoreAdmin embedded(store, log);
+    RunOn(embedded, line, out, log);
 }
 
 }  // namespace
@@ -267,10 +315,21 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << Usage;
         return 0;
     }
+    // What is reported without refusing the command (a repaired file mode, a damaged level)
+    // goes to `err` before the outcome.
+    Clock clock;
+    Trace trace(clock);
+    ErrorLog log(trace);
+    log.Quiet = true;
+    const auto notes = [&] {
+        for (const auto& message : log.Messages()) err << "lockstep-admin: " << message << '\n';
+    };
     try {
-        Run(line, out);
+        Run(line, out, log);
+        notes();
         return 0;
     } catch (const std::exception& e) {
+        notes();
         err << "lockstep-admin: " << e.what() << '\n';
         return 1;
     }

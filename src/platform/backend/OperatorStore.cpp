@@ -35,6 +35,7 @@ std::vector<json> LevelsToImport(const json& levels, bool approve) {
 nlohmann::ordered_json CatalogueFile(const std::vector<StoredLevel>& levels) {
     auto file = nlohmann::ordered_json::array();
     for (const auto& level : levels) {
+        if (!level.Damage.empty()) continue;
         auto record = nlohmann::ordered_json::object();
         for (const char* key : LevelKeys)
             if (level.Data.contains(key))

@@ -20,6 +20,8 @@ struct StoredLevel {
     std::string ObjectId;
     nlohmann::json Data;  // the record's keys, as the game stored them
     std::string CreatedAt;
+    // Why the record cannot be read at all (its Data is then empty), or nothing.
+    std::string Damage = {};
 };
 
 class OperatorStore {
@@ -30,6 +32,8 @@ class OperatorStore {
     virtual std::vector<StoredLevel> Catalogue() = 0;
     // The levels sent for approval (public, not yet checked), oldest first.
     virtual std::vector<StoredLevel> Pending() = 0;
+    // Both lists also hold each record whose list cannot be told because it cannot be read,
+    // with its Damage.
 
     // Publishes pending levels. Any id that is not a pending level refuses the whole call.
     virtual void Approve(const std::vector<std::string>& ids) = 0;
@@ -40,7 +44,8 @@ class OperatorStore {
     // Adds the levels of a catalogue file's array in its order, pending unless `approve`. Only
     // the level keys are taken; the caller has checked that they make complete levels.
     virtual std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) = 0;
-    // The published levels in the catalogue file's format, which Import takes back.
+    // The published levels in the catalogue file's format, which Import takes back; damaged
+    // records are left out.
     virtual nlohmann::ordered_json Export() = 0;
 };
 
@@ -49,7 +54,8 @@ bool IsPendingLevel(const nlohmann::json& data);
 // What Import stores of each entry: its level keys, "public" true and "checked" as `approve`.
 // Throws StoreRefusal for a file that is not an array of objects, naming the entry.
 std::vector<nlohmann::json> LevelsToImport(const nlohmann::json& levels, bool approve);
-// The levels as a catalogue file: the level keys of each, in the file's order of keys.
+// The levels as a catalogue file: the level keys of each, in the file's order of keys; damaged
+// records are left out.
 nlohmann::ordered_json CatalogueFile(const std::vector<StoredLevel>& levels);
 
 }  // namespace lockstep

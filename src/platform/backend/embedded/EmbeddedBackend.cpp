@@ -7,6 +7,7 @@
 #include "PasswordHash.h"
 #include "Sqlite.h"
 #include "StoreSchema.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DeviceId.h"
 
@@ -102,21 +103,66 @@ Task<T> CompleteLater(TaskQueue& tasks, Work work) {
 
 struct Row {
     std::string id;
-    json data;
+    json data;  // an empty object when the row is damaged
     std::string created;
     std::string updated;
     std::string name;  // users only
+    bool damaged = false;
 };
 
 }  // namespace
 
 EmbeddedBackend::EmbeddedBackend(std::filesystem::path databaseFile, TaskQueue& tasks,
-                                 std::filesystem::path catalogue)
-    : _tasks(tasks), _db(store::Open(databaseFile)) {
-    Seed(catalogue);
+                                 std::filesystem::path catalogue, ErrorLog& errors)
+    : _tasks(tasks),
+      _errors(errors),
+      _file(std::move(databaseFile)),
+      _catalogue(std::move(catalogue)) {
+    try {
+        Store();
+    } catch (const std::exception&) {
+        // Every call fails with the reason until the store opens, so the game shows its start-up
+        // problem and the player can retry once it is mended.
+    }
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;
+
+sqlite::Database& EmbeddedBackend::Store() {
+    if (_db) return *_db;
+    _db = store::Open(_file, _errors);
+    try {
+        ReportDamagedRows();
+        Seed(_catalogue);
+    } catch (...) {
+        // Opened again by the next call, which seeds what this one could not.
+        _db.reset();
+        throw;
+    }
+    return *_db;
+}
+
+void EmbeddedBackend::Problem(const std::string& message) {
+    _problems.push_back(message);
+    _errors.Report(message);
+}
+
+void EmbeddedBackend::NoteDamage(const std::string& className, const std::string& id) {
+    if (!_damaged.insert(className + "/" + id).second) return;
+    _errors.Report("the store " + _file.string() + ": the " + className + " record " + id +
+                   " is damaged (" + store::Damaged +
+                   "): it is read as a record without keys, and no query on its keys finds it");
+}
+
+// A row SQLite cannot read as JSON matches no query on its keys, so it is named at opening;
+// one only the game's reader refuses is named when a call reads it.
+void EmbeddedBackend::ReportDamagedRows() {
+    auto statement = _db->Prepare(
+        "SELECT class, id FROM records WHERE NOT json_valid(data) "
+        "UNION ALL SELECT ?, id FROM users WHERE NOT json_valid(data)");
+    statement.Bind(1, UserClass);
+    while (statement.Step()) NoteDamage(statement.Text(0), statement.Text(1));
+}
 
 void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
     if (catalogue.empty() || store::TakesNoShippedLevels(*_db)) return;
@@ -125,7 +171,7 @@ void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
     try {
         const auto text = ReadWholeFile(catalogue);
         if (!text) {
-            _problems.push_back("catalogue " + catalogue.string() + " is missing");
+            Problem("catalogue " + catalogue.string() + " is missing");
             return;
         }
         // Every launch opens the store; the catalogue changes only with a new version of the
@@ -134,13 +180,13 @@ void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
         if (store::Meta(*_db, SeededCatalogue) == fileHash) return;
         levels = json::parse(*text);
     } catch (const std::exception& e) {
-        _problems.push_back("catalogue " + catalogue.string() + ": " + e.what());
+        Problem("catalogue " + catalogue.string() + ": " + e.what());
         return;
     }
     // Refused whole, as the game's own reader does: half a catalogue is worse than none.
     const auto refuse = [&](size_t index, const std::string& why) {
-        _problems.push_back("catalogue " + catalogue.string() + ", level " + std::to_string(index) +
-                            ": " + why);
+        Problem("catalogue " + catalogue.string() + ", level " + std::to_string(index) + ": " +
+                why);
     };
     if (!levels.is_array()) return refuse(0, "not an array of levels");
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -179,8 +225,13 @@ namespace {
 
 // Columns 0-3 are id, data, created, updated; users have the name in column 4.
 Row ReadRowColumns(const sqlite::Statement& statement, bool user) {
-    return {statement.Text(0), json::parse(statement.Text(1)), statement.Text(2), statement.Text(3),
-            user ? statement.Text(4) : std::string()};
+    auto data = store::ReadData(statement.Text(1));
+    return {statement.Text(0),
+            data.value_or(json::object()),
+            statement.Text(2),
+            statement.Text(3),
+            user ? statement.Text(4) : std::string(),
+            !data};
 }
 
 std::optional<Row> ReadRow(sqlite::Database& db, const std::string& className,
@@ -222,7 +273,8 @@ CloudObject UserFromRow(const Row& row, const std::string& sessionToken) {
 
 std::string EmbeddedBackend::NewSession(const std::string& userId) {
     std::string token = RandomHex(SessionTokenBytes);
-    _db->Prepare("INSERT INTO sessions (token, user) VALUES (?, ?)")
+    Store()
+        .Prepare("INSERT INTO sessions (token, user) VALUES (?, ?)")
         .Bind(1, token)
         .Bind(2, userId)
         .Run();
@@ -235,14 +287,15 @@ Task<CloudObject> EmbeddedBackend::SignUp(std::string userName, std::string pass
         if (password.empty()) Fail(BackendCode::InvalidValue, "the password is empty");
         // Hashed before the write lock is taken: it is the slow part.
         const PasswordHash hash = HashPassword(password);
-        sqlite::Transaction transaction(*_db);
-        auto taken = _db->Prepare("SELECT 1 FROM users WHERE name = ?");
+        sqlite::Transaction transaction(Store());
+        auto taken = Store().Prepare("SELECT 1 FROM users WHERE name = ?");
         taken.Bind(1, userName);
         if (taken.Step()) Fail(BackendCode::UsernameTaken, "user name taken: " + userName);
         const Row row{store::NewObjectId(), json::object(), Now(), Now(), userName};
-        _db->Prepare(
-               "INSERT INTO users (id, name, salt, hash, iterations, data, created, updated) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        Store()
+            .Prepare(
+                "INSERT INTO users (id, name, salt, hash, iterations, data, created, updated) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
             .Bind(1, row.id)
             .Bind(2, userName)
             .BindBlob(3, hash.Salt)
@@ -260,7 +313,7 @@ Task<CloudObject> EmbeddedBackend::SignUp(std::string userName, std::string pass
 
 Task<CloudObject> EmbeddedBackend::LogIn(std::string userName, std::string password) {
     return CompleteLater<CloudObject>(_tasks, [this, userName, password] {
-        auto statement = _db->Prepare(
+        auto statement = Store().Prepare(
             "SELECT id, data, created, updated, name, salt, hash, iterations FROM users "
             "WHERE name = ?");
         statement.Bind(1, userName);
@@ -269,7 +322,8 @@ Task<CloudObject> EmbeddedBackend::LogIn(std::string userName, std::string passw
                                                              static_cast<int>(statement.Int(7))}))
             Fail(BackendCode::NoSuchUser, "unknown user name or wrong password");
         const Row row = ReadRowColumns(statement, true);
-        sqlite::Transaction transaction(*_db);
+        if (row.damaged) NoteDamage(UserClass, row.id);
+        sqlite::Transaction transaction(Store());
         const std::string token = NewSession(row.id);
         transaction.Commit();
         return UserFromRow(row, token);
@@ -278,12 +332,14 @@ Task<CloudObject> EmbeddedBackend::LogIn(std::string userName, std::string passw
 
 Task<CloudObject> EmbeddedBackend::Become(std::string sessionToken) {
     return CompleteLater<CloudObject>(_tasks, [this, sessionToken] {
-        auto statement = _db->Prepare(
+        auto statement = Store().Prepare(
             "SELECT users.id, users.data, users.created, users.updated, users.name "
             "FROM sessions JOIN users ON users.id = sessions.user WHERE sessions.token = ?");
         statement.Bind(1, sessionToken);
         if (!statement.Step()) Fail(BackendCode::NoSuchUser, "unknown session token");
-        return UserFromRow(ReadRowColumns(statement, true), sessionToken);
+        const Row row = ReadRowColumns(statement, true);
+        if (row.damaged) NoteDamage(UserClass, row.id);
+        return UserFromRow(row, sessionToken);
     });
 }
 
@@ -323,16 +379,22 @@ void EmbeddedBackend::SaveNow(CloudObject object) {
 
     const std::string now = Now();
     std::vector<std::string> created;
-    sqlite::Transaction transaction(*_db);
+    sqlite::Transaction transaction(Store());
     for (size_t i = 0; i < order.size(); ++i) {
         const CloudObject& record = order[i];
         json data = json::object();
         created.push_back(now);
         if (!record.IsNew()) {
-            auto row = ReadRow(*_db, record.ClassName(), record.ObjectId());
+            auto row = ReadRow(Store(), record.ClassName(), record.ObjectId());
             if (!row)
                 Fail(BackendCode::ObjectNotFound,
                      "no " + record.ClassName() + " record " + record.ObjectId());
+            // Its keys cannot be merged with the new ones, and what is there is not thrown away.
+            if (row->damaged)
+                Fail(BackendCode::InternalError, "the store " + _file.string() + ": the " +
+                                                     record.ClassName() + " record " +
+                                                     record.ObjectId() + " is damaged (" +
+                                                     store::Damaged + "); it is not changed");
             data = std::move(row->data);
             created.back() = row->created;
         }
@@ -367,15 +429,17 @@ void EmbeddedBackend::SaveNow(CloudObject object) {
             Fail(BackendCode::InvalidValue, e.what());
         }
         if (record.ClassName() == UserClass) {
-            _db->Prepare("UPDATE users SET data = ?, updated = ? WHERE id = ?")
+            Store()
+                .Prepare("UPDATE users SET data = ?, updated = ? WHERE id = ?")
                 .Bind(1, text)
                 .Bind(2, now)
                 .Bind(3, ids[i])
                 .Run();
         } else if (record.IsNew()) {
-            store::InsertRecord(*_db, record.ClassName(), ids[i], text, now);
+            store::InsertRecord(Store(), record.ClassName(), ids[i], text, now);
         } else {
-            _db->Prepare("UPDATE records SET data = ?, updated = ? WHERE class = ? AND id = ?")
+            Store()
+                .Prepare("UPDATE records SET data = ?, updated = ? WHERE class = ? AND id = ?")
                 .Bind(1, text)
                 .Bind(2, now)
                 .Bind(3, record.ClassName())
@@ -396,10 +460,11 @@ void EmbeddedBackend::FetchNow(CloudObject object, const std::vector<std::string
     if (object.IsNew()) Fail(BackendCode::ObjectNotFound, "an unsaved record has nothing to fetch");
     CheckClass(object.ClassName());
     for (const auto& key : include) CheckKey(key);
-    const auto row = ReadRow(*_db, object.ClassName(), object.ObjectId());
+    const auto row = ReadRow(Store(), object.ClassName(), object.ObjectId());
     if (!row)
         Fail(BackendCode::ObjectNotFound,
              "no " + object.ClassName() + " record " + object.ObjectId());
+    if (row->damaged) NoteDamage(object.ClassName(), row->id);
 
     // Records already held under an included key are filled in place, so whoever holds them
     // sees the new data too.
@@ -414,8 +479,10 @@ void EmbeddedBackend::FetchNow(CloudObject object, const std::vector<std::string
         });
         if (same != held.end()) reference = *same;
         // A reference to a record that is gone stays a reference without data.
-        if (const auto target = ReadRow(*_db, reference.ClassName(), reference.ObjectId()))
+        if (const auto target = ReadRow(Store(), reference.ClassName(), reference.ObjectId())) {
+            if (target->damaged) NoteDamage(reference.ClassName(), target->id);
             Take(reference, *target);
+        }
     };
     auto keys = DecodeKeys(row->data);
     for (auto& key : keys) {
@@ -445,27 +512,28 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
     std::string sql = users ? "SELECT id, data, created, updated, name FROM users WHERE 1"
                             : "SELECT id, data, created, updated FROM records WHERE class = ?";
     if (!users) parameters.emplace_back(query.ClassName);
+    std::string keys;
     for (const auto& [key, value] : query.EqualTo) {
         const std::string path = KeyPath(key);
         if (value.is_null()) {
-            sql += " AND json_extract(data, ?) IS NULL";
+            keys += " AND json_extract(data, ?) IS NULL";
             parameters.emplace_back(path);
         } else if (value.is_boolean()) {
-            sql += " AND json_type(data, ?) = ?";
+            keys += " AND json_type(data, ?) = ?";
             parameters.emplace_back(path);
             parameters.emplace_back(std::string(value.get<bool>() ? "true" : "false"));
         } else if (value.is_number_float()) {
-            sql += " AND json_extract(data, ?) = ?";
+            keys += " AND json_extract(data, ?) = ?";
             parameters.emplace_back(path);
             parameters.emplace_back(value.get<double>());
         } else if (value.is_number()) {
-            sql += " AND json_extract(data, ?) = ?";
+            keys += " AND json_extract(data, ?) = ?";
             parameters.emplace_back(path);
             parameters.emplace_back(value.get<int64_t>());
         } else {
             // Texts, arrays and objects all come out of json_extract as text: the type tells a
             // string "[1]" from the array [1].
-            sql += " AND json_type(data, ?) = ? AND json_extract(data, ?) = ?";
+            keys += " AND json_type(data, ?) = ? AND json_extract(data, ?) = ?";
             parameters.emplace_back(path);
             parameters.emplace_back(std::string(value.is_string()  ? "text"
                                                 : value.is_array() ? "array"
@@ -474,6 +542,8 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
             parameters.emplace_back(value.is_string() ? value.get<std::string>() : value.dump());
         }
     }
+    // A row whose data SQLite cannot read as JSON would fail the whole query; it matches no key.
+    if (!keys.empty()) sql += " AND CASE WHEN json_valid(data) THEN 1" + keys + " ELSE 0 END";
     // The times are the store's own columns, not keys of the data.
     const std::string made = users ? "created, rowid" : "created, seq";
     sql += " ORDER BY ";
@@ -482,20 +552,21 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
     } else if (query.AscendingBy.empty() || query.AscendingBy == "createdAt") {
         sql += made;
     } else {
-        sql += "json_extract(data, ?), " + made;
+        sql += "CASE WHEN json_valid(data) THEN json_extract(data, ?) END, " + made;
         parameters.emplace_back(KeyPath(query.AscendingBy));
     }
     sql += " LIMIT ? OFFSET ?";
     parameters.emplace_back(int64_t{query.Limit});
     parameters.emplace_back(int64_t{query.Skip});
 
-    auto statement = _db->Prepare(sql);
+    auto statement = Store().Prepare(sql);
     for (size_t i = 0; i < parameters.size(); ++i)
         std::visit([&](const auto& p) { statement.Bind(static_cast<int>(i + 1), p); },
                    parameters[i]);
     std::vector<CloudObject> found;
     while (statement.Step()) {
         const Row row = ReadRowColumns(statement, users);
+        if (row.damaged) NoteDamage(query.ClassName, row.id);
         CloudObject record = CloudObject::Reference(query.ClassName, row.id);
         Take(record, row);
         found.push_back(record);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace lockstep {
 
+class ErrorLog;
 namespace sqlite {
 class Database;
 }
@@ -22,13 +24,17 @@ class EmbeddedBackend : public Backend {
 
     // Opens the store, creating it on first use, and adds the levels of `catalogue` that it has
     // not taken in before (none for a store made to hold only levels brought in by hand). A
-    // catalogue that cannot be read is left out and named in Problems(); a store that cannot be
-    // opened throws std::runtime_error.
+    // catalogue that cannot be read is left out and reported. A store that cannot be opened
+    // fails every call with the reason, and is tried again by each until it opens.
+    //
+    // `errors` takes what goes wrong without stopping the store: the catalogue left out, a store
+    // file made private, and each damaged record (its data not a JSON object), once, by class
+    // and objectId. A damaged record is read as one without keys; a query on keys passes over it.
     EmbeddedBackend(std::filesystem::path databaseFile, TaskQueue& tasks,
-                    std::filesystem::path catalogue);
+                    std::filesystem::path catalogue, ErrorLog& errors);
     ~EmbeddedBackend() override;
 
-    // What went wrong at opening without stopping it, for the caller's error log.
+    // The catalogue's problems reported so far.
     const std::vector<std::string>& Problems() const { return _problems; }
 
     void Initialize(const std::string& appId, const std::string& appKey,
@@ -41,6 +47,11 @@ class EmbeddedBackend : public Backend {
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
 
   private:
+    // The open store, opened now if it is not yet.
+    sqlite::Database& Store();
+    void Problem(const std::string& message);
+    void NoteDamage(const std::string& className, const std::string& id);
+    void ReportDamagedRows();
     void Seed(const std::filesystem::path& catalogue);
     std::string NewSession(const std::string& userId);
     void SaveNow(CloudObject object);
@@ -48,8 +59,12 @@ class EmbeddedBackend : public Backend {
     std::vector<CloudObject> FindNow(const CloudQuery& query);
 
     TaskQueue& _tasks;
+    ErrorLog& _errors;
+    std::filesystem::path _file;
+    std::filesystem::path _catalogue;
     std::unique_ptr<sqlite::Database> _db;
     std::vector<std::string> _problems;
+    std::set<std::string> _damaged;  // "class/objectId" of each damaged record reported
 };
 
 }  // namespace lockstep

@@ -5,9 +5,46 @@
 namespace lockstep::sqlite {
 
 namespace {
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw std::runtime_error("sqlite: " + what + ": " + sqlite3_errmsg(db));
+
+// What the person in front of the program can do about a failure, by SQLite's primary code.
+constexpr struct {
+    int code;
+    const char* advice;
+} Advice[] = {
+    {SQLITE_NOTADB,
+     "it is not a store of this game: move it aside (the game then starts a new, empty store) or "
+     "put back a copy of it"},
+    {SQLITE_CORRUPT,
+     "it is damaged: put back a copy of it, or move it aside to start a new, empty store"},
+    {SQLITE_READONLY, "it cannot be written: give your user write access to it and to its folder"},
+    {SQLITE_FULL, "the disk is full: free some space and try again"},
+    {SQLITE_BUSY,
+     "another program holds it (another copy of the game or lockstep-admin): close that and try "
+     "again"},
+    {SQLITE_LOCKED,
+     "another program holds it (another copy of the game or lockstep-admin): close that and try "
+     "again"},
+    {SQLITE_CANTOPEN,
+     "check that its folder exists and that your user may read and write the folder and the file"},
+    {SQLITE_PERM, "give your user read and write access to it and to its folder"},
+    {SQLITE_IOERR, "the disk failed to read or write it: check the disk and try again"},
+};
+
+// The statement that failed is named only when no advice applies: then it is the program's
+// own fault, and the statement is what its developer needs.
+[[noreturn]] void Throw(const std::string& file, int code, const std::string& what,
+                        const std::string& said) {
+    for (const auto& each : Advice)
+        if (each.code == (code & 0xff))
+            throw std::runtime_error("the store " + file + ": " + said + "; " + each.advice);
+    throw std::runtime_error("the store " + file + ": " + what + ": " + said);
 }
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+    const char* file = sqlite3_db_filename(db, "main");
+    Throw(file ? file : "", sqlite3_extended_errcode(db), what, sqlite3_errmsg(db));
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : _db(db) {
@@ -85,7 +122,7 @@ Database::Database(const std::filesystem::path& file) {
     if (result != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(result);
         sqlite3_close(_db);
-        throw std::runtime_error("sqlite: open " + file.string() + ": " + message);
+        Throw(file.string(), result, "open", "cannot be opened: " + message);
     }
     // Another process (the admin tool) may hold the write lock for a moment.
     sqlite3_busy_timeout(_db, 2000);

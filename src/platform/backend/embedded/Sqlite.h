@@ -1,5 +1,6 @@
 // A thin owner of an SQLite connection and its statements. Values only ever reach SQL through
-// bound parameters; the SQL text itself is always the program's own.
+// bound parameters; the SQL text itself is always the program's own. Every failure throws
+// std::runtime_error naming the file and, where one can, what to do about it.
 #pragma once
 
 #include <sqlite3.h>

@@ -11,33 +11,42 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<json> LevelData(sqlite::Database& db, const std::string& id) {
+// The level's data column: none when no level has the id.
+std::optional<std::string> LevelText(sqlite::Database& db, const std::string& id) {
     auto statement = db.Prepare("SELECT data FROM records WHERE class = ? AND id = ?");
     statement.Bind(1, store::LevelClass).Bind(2, id);
     if (!statement.Step()) return std::nullopt;
-    return json::parse(statement.Text(0));
+    return statement.Text(0);
+}
+
+bool IsPublished(const json& data) {
+    return data.value("public", json()) == true && data.value("checked", json()) == true;
 }
 
 }  // namespace
 
-StoreAdmin::StoreAdmin(const std::filesystem::path& databaseFile)
-    : _db(store::Open(databaseFile)) {}
+StoreAdmin::StoreAdmin(const std::filesystem::path& databaseFile, ErrorLog& log)
+    : _db(store::Open(databaseFile, log)) {}
 
 StoreAdmin::~StoreAdmin() = default;
 
 std::vector<StoredLevel> StoreAdmin::Levels(bool checked) {
-    // json_type names a JSON true 'true'; IS NOT also takes a level without the key.
-    auto statement = _db->Prepare(
-        checked ? "SELECT id, data, created FROM records WHERE class = ? "
-                  "AND json_type(data, '$.public') = 'true' "
-                  "AND json_type(data, '$.checked') = 'true' ORDER BY created, seq"
-                : "SELECT id, data, created FROM records WHERE class = ? "
-                  "AND json_type(data, '$.public') = 'true' "
-                  "AND json_type(data, '$.checked') IS NOT 'true' ORDER BY created, seq");
+    // Sorted out here rather than in SQL: one row SQLite cannot read as JSON would fail the whole
+    // query, and a damaged row, whose list cannot be told, is shown in both.
+    auto statement =
+        _db->Prepare("SELECT id, data, created FROM records WHERE class = ? ORDER BY created, seq");
     statement.Bind(1, store::LevelClass);
     std::vector<StoredLevel> levels;
-    while (statement.Step())
-        levels.push_back({statement.Text(0), json::parse(statement.Text(1)), statement.Text(2)});
+    while (statement.Step()) {
+        auto data = store::ReadData(statement.Text(1));
+        if (!data) {
+            levels.push_back(
+                {statement.Text(0), json::object(), statement.Text(2), store::Damaged});
+            continue;
+        }
+        if (checked ? IsPublished(*data) : IsPendingLevel(*data))
+            levels.push_back({statement.Text(0), std::move(*data), statement.Text(2)});
+    }
     return levels;
 }
 
@@ -62,10 +71,13 @@ void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
     std::string refused;
     std::vector<std::pair<std::string, json>> changed;
     for (const auto& id : ids) {
-        auto data = LevelData(*_db, id);
+        const auto text = LevelText(*_db, id);
+        auto data = text ? store::ReadData(*text) : std::nullopt;
         std::string problem;
-        if (!data)
+        if (!text)
             problem = "no level has the id " + id;
+        else if (!data)
+            problem = "level " + id + " is damaged (" + store::Damaged + ")";
         else if (approve && !IsPendingLevel(*data))
             problem = "level " + id + " is not pending";
         if (!problem.empty()) {

@@ -12,14 +12,16 @@
 
 namespace lockstep {
 
+class ErrorLog;
 namespace sqlite {
 class Database;
 }
 
 class StoreAdmin : public OperatorStore {
   public:
-    // Opens the store, creating it when missing. Throws std::runtime_error when it cannot.
-    explicit StoreAdmin(const std::filesystem::path& databaseFile);
+    // Opens the store, creating it when missing; a store file open to other users is made
+    // private and reported in `log`. Throws std::runtime_error when it cannot.
+    StoreAdmin(const std::filesystem::path& databaseFile, ErrorLog& log);
     ~StoreAdmin() override;
 
     std::vector<StoredLevel> Catalogue() override;

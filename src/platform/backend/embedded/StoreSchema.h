@@ -4,17 +4,31 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "Sqlite.h"
 
+namespace lockstep {
+class ErrorLog;
+}
+
 namespace lockstep::store {
 
 inline constexpr const char* LevelClass = "LevelData";
 
-// Opens the file, creating it and any missing table. Throws std::runtime_error when it cannot.
-std::unique_ptr<sqlite::Database> Open(const std::filesystem::path& file);
+// Opens the file, creating it private to the user, and brings a store of an earlier version
+// (PRAGMA user_version) up to this one; a store file open to other users is made private, and
+// reported in `log`. Throws std::runtime_error naming the file and what to do when it cannot,
+// and for a store made by a newer version of the game, which it leaves as it is.
+std::unique_ptr<sqlite::Database> Open(const std::filesystem::path& file, ErrorLog& log);
+
+// What a damaged record's data is not.
+inline constexpr const char* Damaged = "its data is not a JSON object in UTF-8";
+// A record's keys: its data column as a JSON object, or none when the row is damaged (planted by
+// hand, or written by something other than the game).
+std::optional<nlohmann::json> ReadData(const std::string& text);
 
 // ISO 8601 in UTC with milliseconds, which also sorts as text in time order.
 std::string Now();
