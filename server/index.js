@@ -8,6 +8,9 @@ const path = require('path');
 // logs go to standard output and error instead, and whoever starts the server keeps them.
 process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 const { ParseServer } = require('parse-server');
+const { closeDrafts } = require('./close-drafts');
+const { limitPasswordChecks } = require('./limit');
+const { checkQueries } = require('./queries');
 
 function fail(message) {
   console.error(`lockstep-server: ${message}`);
@@ -34,25 +37,36 @@ const mountPath = '/parse';
 // address the proxy forwards count instead.
 const trustProxy = env.TRUST_PROXY ? { trustProxy: env.TRUST_PROXY } : {};
 
-// Sign-up and log-in, per address. Parse Server never limits 127.0.0.1 unless
-// includeInternalRequests is set, which only the tests that check the limit want.
-const limitLoopback = env.RATE_LIMIT_INTERNAL === '1';
-const perMinute = (requestPath, requestMethods) => ({
-  requestPath,
-  requestMethods,
-  requestTimeWindow: 60 * 1000,
-  requestCount: 10,
-  errorResponseMessage: 'Too many sign-up or log-in attempts; try again in a minute.',
-  includeInternalRequests: limitLoopback,
+// Sign-up and every password check, per address, all routes together. Parse Server never
+// limits 127.0.0.1, and neither does this unless RATE_LIMIT_INTERNAL is set, which only the tests
+// that check the limit want.
+const limitPasswords = limitPasswordChecks({
+  mountPath,
+  count: 10,
+  windowMs: 60 * 1000,
+  limitLoopback: env.RATE_LIMIT_INTERNAL === '1',
+  message: 'Too many sign-up or log-in attempts; try again in a minute.',
 });
 
-// A user can be made through /classes/_User as well as /users, and log-in takes GET as well as
-// POST: each way in is limited. The optional slash and query keep "/users?x" from slipping by.
-const rateLimit = [
-  perMinute('/users{/}?(\\?.*)?', ['POST']),
-  perMinute('/classes/_User{/}?(\\?.*)?', ['POST']),
-  perMinute('/login{/}?(\\?.*)?', ['GET', 'POST']),
-];
+// Players wait until the levels' reading is set (see closeDrafts); the operator does not, as the
+// setting is done with the master key.
+let opened;
+const opening = new Promise((resolve) => {
+  opened = resolve;
+});
+const guards = [checkQueries, limitPasswords];
+function guard(req, res, next) {
+  const run = (i) => {
+    try {
+      if (i === guards.length) next();
+      else guards[i](req, res, () => run(i + 1));
+    } catch (error) {
+      next(error);
+    }
+  };
+  if (req.auth && req.auth.isMaster) run(0);
+  else opening.then(() => run(0));
+}
 
 const everyone = { '*': true };
 const signedIn = { requiresAuthentication: true };
@@ -146,11 +160,19 @@ const options = {
   enableAnonymousUsers: false,
   enableInsecureAuthAdapters: false,
   encodeParseObjectInCloudFunction: true,
+  // In-process calls route through a matcher that this version's router package breaks (it no
+  // longer sets the layer's params); over HTTP they take the same way as any request.
+  directAccess: false,
   databaseOptions: { allowPublicExplain: false },
   // The newer router for the account pages (the game shows none); the older one is deprecated.
   pages: { enableRouter: true },
   fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
-  rateLimit,
+  // Checked after Parse Server has read the keys, the session and the body, before any route.
+  requestContextMiddleware: guard,
+  // A query answers at most a page; the game and the operator's tool read page by page.
+  maxLimit: 100,
+  // A 7 x 7 level is about 5 kB; a larger body is refused (413) before it is read.
+  maxUploadSize: '100kb',
   schema: {
     definitions,
     // Indexes an operator adds by hand stay.
@@ -179,6 +201,14 @@ async function main() {
   if (!schemaReady) {
     fail('the classes could not be set up; see the messages above');
   }
+  try {
+    // Parse Server made the SDK global, set up with the master key.
+    const changed = await closeDrafts(global.Parse);
+    if (changed) console.log(`lockstep-server: closed ${changed} level(s) to all but their makers`);
+  } catch (error) {
+    fail(`cannot set who reads the levels: ${error && error.message ? error.message : error}`);
+  }
+  opened();
   console.log(`lockstep-server: listening on ${options.serverURL}`);
 
   // Parse Server's own handlers close the listener and the database pool but leave the process to

@@ -3,13 +3,15 @@
 // (master key) change anything.
 'use strict';
 
+const { levelProblem, isPublished } = require('./level');
+
 function refuse(message) {
   throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
 }
 
-function aclOf(user, publicRead) {
+// Read and written by `user` alone (by nobody but the master key without one).
+function ownerAcl(user) {
   const acl = new Parse.ACL();
-  acl.setPublicReadAccess(publicRead);
   if (user) {
     acl.setReadAccess(user, true);
     acl.setWriteAccess(user, true);
@@ -19,20 +21,29 @@ function aclOf(user, publicRead) {
 
 // Records are made under the ACL the server chooses; a player may not change it later, as that
 // would open its record, or its account, to others.
-function guardAcl(request, ownerAcl) {
+function guardAcl(request, acl) {
   const object = request.object;
   if (!object.existed()) {
-    object.setACL(ownerAcl);
+    object.setACL(acl);
   } else if (object.dirtyKeys().includes('ACL')) {
     refuse('the access rights of a record are set by the server');
   }
 }
 
+// The operator's saves decide publication, so they decide public reading too.
+function openAsPublished(level) {
+  const acl = level.getACL() || new Parse.ACL();
+  acl.setPublicReadAccess(isPublished(level));
+  acl.setPublicWriteAccess(false);
+  level.setACL(acl);
+}
+
 Parse.Cloud.beforeSave('LevelData', (request) => {
   const level = request.object;
   if (request.master) {
-    // A level the operator adds without an ACL would otherwise be writable by everyone.
-    if (!level.existed() && !level.getACL()) level.setACL(aclOf(null, true));
+    // The operator's tool checks what it saves, and a damaged record must stay reachable to be
+    // repaired: the master key skips the level check, never the reading rule.
+    if (!level.existed() || level.dirty('checked') || level.dirty('public')) openAsPublished(level);
     return;
   }
   if (!request.user) refuse('sign in to save a level');
@@ -40,22 +51,33 @@ Parse.Cloud.beforeSave('LevelData', (request) => {
   if (request.original && request.original.get('checked') === true)
     refuse('an approved level cannot be changed');
   if (level.get('checked') === true) refuse('only the operator approves levels');
-  guardAcl(request, aclOf(request.user, true));
+  // An update carries only what changed: the record is judged as it will be stored.
+  const nameIsNew = !request.original || request.original.get('levelName') !== level.get('levelName');
+  const problem = levelProblem(level, nameIsNew);
+  if (problem) throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `not a level the game can build: ${problem}`);
+  guardAcl(request, ownerAcl(request.user));
 });
 
 Parse.Cloud.beforeSave('UserData', (request) => {
   const data = request.object;
   if (request.master) {
     // Progress the operator makes belongs to nobody until an ACL says otherwise.
-    if (!data.existed() && !data.getACL()) data.setACL(aclOf(null, false));
+    if (!data.existed() && !data.getACL()) data.setACL(ownerAcl(null));
     return;
   }
   if (!request.user) refuse('sign in to save progress');
-  guardAcl(request, aclOf(request.user, false));
+  guardAcl(request, ownerAcl(request.user));
 });
+
+// The game's names are 32 characters; a longer one only fills the index (and a very long one
+// fails it, which Parse Server answers with 500).
+const MaxUserNameLength = 128;
 
 Parse.Cloud.beforeSave(Parse.User, (request) => {
   if (request.master) return;
+  const name = request.object.get('username');
+  if (request.object.dirty('username') && (typeof name !== 'string' || [...name].length > MaxUserNameLength))
+    throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `a user name is text of at most ${MaxUserNameLength} characters`);
   // enforcePrivateUsers gives a new user an ACL of itself alone, unless the sign-up brings one.
   if (request.object.dirtyKeys().includes('ACL')) refuse('the access rights of a user are set by the server');
 });

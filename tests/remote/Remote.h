@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -40,13 +41,22 @@ inline std::optional<BackendSettings> TestServer() {
             GTEST_SKIP() << "LOCKSTEP_TEST_SERVER is not set (run under scripts/with-server)"; \
     } while (0)
 
-// A name no earlier run against the same server has used: the server keeps its data between
-// the tests of one run.
+// A name no earlier test against the same server has used (the server keeps its data between
+// the tests of one run), short enough for a level's name with a few characters added: the stem
+// and eight characters drawn from the time, the process and a count.
 inline std::string Unique(const std::string& stem) {
-    static std::atomic<int> count{0};
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    return stem + "-" + std::to_string(getpid()) + "-" + std::to_string(now) + "-" +
-           std::to_string(++count);
+    static std::atomic<uint64_t> count{0};
+    uint64_t mixed =
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+        (static_cast<uint64_t>(getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15ull);
+    // splitmix64's finish: every input bit reaches the characters kept.
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    std::string suffix;
+    for (int i = 0; i < 8; ++i, mixed /= 36)
+        suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[mixed % 36];
+    return stem + "-" + suffix;
 }
 
 // The code a call failed with, 0 when it did not fail.
@@ -73,6 +83,37 @@ inline nlohmann::json AsOperator(const std::string& method, const std::string& p
     http::Runner runner;
     return rest::TakeAnswer(rest::Call::Other, runner.Perform(request), method + " " + path,
                             {Env("LOCKSTEP_MASTER_KEY")});
+}
+
+// An answer as it came: the status, and the body when it is JSON (discarded otherwise).
+struct Answer {
+    long status = 0;
+    nlohmann::json body;
+};
+
+// A request as any client holding the player's keys may send it, the game's own or not, with a
+// session token when given. `path` includes any query.
+inline Answer AsClient(const std::string& method, const std::string& path,
+                       const std::string& body = "", const std::string& token = "") {
+    http::Request request;
+    request.method = method;
+    request.url = Env("LOCKSTEP_TEST_SERVER") + path;
+    request.headers = {"X-Parse-Application-Id: " + Env("LOCKSTEP_TEST_APP_ID"),
+                       "X-Parse-REST-API-Key: " + Env("LOCKSTEP_TEST_APP_KEY")};
+    if (!token.empty()) request.headers.push_back("X-Parse-Session-Token: " + token);
+    request.body = body;
+    http::Runner runner;
+    const http::Response response = runner.Perform(request);
+    return {response.status, nlohmann::json::parse(response.body, nullptr, false)};
+}
+
+// A new account's session token; throws when sign-up fails.
+inline std::string SignedUp() {
+    const Answer answer =
+        AsClient("POST", "/users",
+                 nlohmann::json{{"username", Unique("player")}, {"password", "pw"}}.dump());
+    if (answer.status != 201) throw std::runtime_error("sign-up failed: " + answer.body.dump());
+    return answer.body["sessionToken"];
 }
 
 // A complete level of one row, both pieces one step from their goals.

@@ -217,7 +217,8 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
     const json stored = AsOperator("GET", "/classes/LevelData/" + ownId);
     EXPECT_EQ(stored["map1"][0]["BlockId"], 4);
     EXPECT_EQ(stored["public"], false);
-    EXPECT_EQ(stored["ACL"]["*"], json({{"read", true}}));
+    // Its maker's alone until it is approved.
+    EXPECT_FALSE(stored["ACL"].contains("*")) << stored["ACL"].dump();
 
     const Admin pending = RunAdminTool(folder.path, "pending");
     ASSERT_EQ(pending.status, 0) << pending.err;

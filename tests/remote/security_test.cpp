@@ -84,6 +84,8 @@ TEST_F(Security, AnotherPlayerCannotChangeALevelOrReadProgressOrFindUsers) {
     } cases[] = {
         {"update the first player's level",
          [&] { launch->Wait(Player().UpdateLevelData(ownedLevel())); }, hidden},
+        {"read the first player's level, not yet approved",
+         [&] { launch->Wait(client.Fetch(CloudObject::Reference("LevelData", levelId))); }, hidden},
         {"read the first player's progress",
          [&] { launch->Wait(client.Fetch(CloudObject::Reference("UserData", progressId))); },
          hidden},
@@ -118,10 +120,6 @@ TEST_F(Security, AnotherPlayerCannotChangeALevelOrReadProgressOrFindUsers) {
          forbidden},
     };
     for (const auto& c : cases) EXPECT_EQ(CodeOf(c.call), c.code) << c.what;
-    // Everyone may read a level, though.
-    CloudObject level = CloudObject::Reference("LevelData", levelId);
-    launch->Wait(client.Fetch(level));
-    EXPECT_EQ(level.Get("map1"), levelBefore["map1"]);
 
     EXPECT_EQ(AsOperator("GET", "/classes/LevelData/" + levelId), levelBefore);
     EXPECT_EQ(AsOperator("GET", "/classes/UserData/" + progressId)["unlockLevelId"], 1);

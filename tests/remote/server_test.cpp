@@ -107,22 +107,24 @@ TEST_F(Server, ARecordThatPointsToAnUnsavedOneIsSavedAfterItAndReadBackWhole) {
 TEST_F(Server, AQueryTakesEqualityOrderSkipAndLimit) {
     NewUser();
     const std::string tag = Unique("tag");
+    std::vector<std::string> made;
     for (int i = 0; i < 3; ++i) {
         CloudObject level = NewRecord("LevelData", TinyLevel(tag, false, false));
-        level.Set("col", i + 2);
         Wait(client->Save(level));
+        made.push_back(level.ObjectId());
     }
     const struct {
         int skip;
         int limit;
-        std::vector<int> cols;
-    } cases[] = {{0, 100, {2, 3, 4}}, {1, 100, {3, 4}}, {0, 2, {2, 3}}, {0, 0, {}}};
+        std::vector<int> indexes;  // into `made`
+    } cases[] = {{0, 100, {0, 1, 2}}, {1, 100, {1, 2}}, {0, 2, {0, 1}}, {0, 0, {}}};
     for (const auto& c : cases) {
         const auto found = Wait(client->Find(
             {"LevelData", {{"levelName", tag}, {"public", false}}, "createdAt", c.skip, c.limit}));
-        std::vector<int> cols;
-        for (const auto& level : found) cols.push_back(level.Get("col").get<int>());
-        EXPECT_EQ(cols, c.cols) << c.skip << " " << c.limit;
+        std::vector<std::string> ids, expected;
+        for (const auto& level : found) ids.push_back(level.ObjectId());
+        for (const int i : c.indexes) expected.push_back(made[i]);
+        EXPECT_EQ(ids, expected) << c.skip << " " << c.limit;
     }
 }
 
@@ -174,10 +176,10 @@ TEST_F(Server, SignInIsRateLimitedWithACodeOfItsOwn) {
     Wait(client->SignUp(name, "pw"));
     std::vector<int> codes;
     for (int i = 0; i < 12; ++i) codes.push_back(CodeOf([&] { Wait(client->LogIn(name, "pw")); }));
-    // The limit counts sign-up and log-in apart; it is ten a minute each.
+    // Sign-up and log-in share one allowance of ten a minute: the sign-up took one.
     EXPECT_EQ(codes.front(), 0);
     EXPECT_EQ(codes.back(), Code::RateLimited);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), Code::RateLimited), 2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Code::RateLimited), 3);
 }
 
 TEST_F(Server, AServerThatIsDownIsAConnectionFailure) {

@@ -13,8 +13,9 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* LevelClass = "LevelData";
-// Records a page; listing goes on until a page comes back short.
-constexpr int PageSize = 1000;
+// Records asked for a page. The server may answer fewer (it caps every query), so listing goes on
+// until a page comes back empty.
+constexpr int PageSize = 100;
 
 std::vector<std::string> Distinct(const std::vector<std::string>& ids) {
     std::vector<std::string> distinct;
@@ -59,7 +60,7 @@ json RemoteAdmin::Call(const std::string& method, const std::string& path, const
 std::vector<StoredLevel> RemoteAdmin::Levels(const json& where) {
     const std::string path = rest::ClassPath(LevelClass);
     std::vector<StoredLevel> levels;
-    for (int skip = 0;; skip += PageSize) {
+    for (size_t skip = 0;;) {
         const std::string query = "where=" + http::Escape(where.dump()) +
                                   "&order=createdAt&limit=" + std::to_string(PageSize) +
                                   "&skip=" + std::to_string(skip);
@@ -68,10 +69,11 @@ std::vector<StoredLevel> RemoteAdmin::Levels(const json& where) {
         if (results == answer.end() || !results->is_array())
             throw BackendError(BackendCode::InternalError,
                                "GET " + path + ": the answer has no results");
+        if (results->empty()) return levels;
         for (const auto& record : *results)
             levels.push_back(
                 {record.value("objectId", ""), LevelKeysOf(record), record.value("createdAt", "")});
-        if (results->size() < static_cast<size_t>(PageSize)) return levels;
+        skip += results->size();
     }
 }
 
@@ -134,8 +136,9 @@ std::vector<StoredLevel> RemoteAdmin::Import(const json& levels, bool approve) {
     std::vector<StoredLevel> added;
     for (auto& data : LevelsToImport(levels, approve)) {
         json body = data;
-        // Everyone may read a published level; only the master key may change it.
-        body["ACL"] = {{"*", {{"read", true}}}};
+        // Only the master key changes an imported level; everyone reads it once it is published,
+        // no player before.
+        body["ACL"] = approve ? json{{"*", {{"read", true}}}} : json::object();
         try {
             const json answer = Call("POST", path, "", body);
             added.push_back(
