@@ -44,9 +44,6 @@ class OperatorStore {
     // Adds the levels of a catalogue file's array in its order, pending unless `approve`. Only
     // the level keys are taken; the caller has checked that they make complete levels.
     virtual std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) = 0;
-    // The published levels in the catalogue file's format, which Import takes back; damaged
-    // records are left out.
-    virtual nlohmann::ordered_json Export() = 0;
 };
 
 // A level without "checked" was never approved either, so it waits like one marked false.

@@ -112,10 +112,6 @@ std::vector<StoredLevel> StoreAdmin::Import(const json& levels, bool approve) {
     return added;
 }
 
-nlohmann::ordered_json StoreAdmin::Export() {
-    return CatalogueFile(Catalogue());
-}
-
 void StoreAdmin::InitEmpty() {
     sqlite::Transaction transaction(*_db);
     auto marked = _db->Prepare("SELECT 1 FROM meta WHERE key = ?");

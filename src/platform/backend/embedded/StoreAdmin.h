@@ -29,7 +29,6 @@ class StoreAdmin : public OperatorStore {
     void Approve(const std::vector<std::string>& ids) override;
     void Reject(const std::vector<std::string>& ids) override;
     std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) override;
-    nlohmann::ordered_json Export() override;
 
     // Makes the store one that never takes the shipped catalogue. Refused once it holds any
     // level, or was made so already, so that nothing in it is lost.

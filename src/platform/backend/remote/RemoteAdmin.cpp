@@ -160,8 +160,4 @@ std::vector<StoredLevel> RemoteAdmin::Import(const json& levels, bool approve) {
     return added;
 }
 
-nlohmann::ordered_json RemoteAdmin::Export() {
-    return CatalogueFile(Catalogue());
-}
-
 }  // namespace lockstep

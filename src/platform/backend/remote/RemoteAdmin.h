@@ -27,7 +27,6 @@ class RemoteAdmin : public OperatorStore {
     void Approve(const std::vector<std::string>& ids) override;
     void Reject(const std::vector<std::string>& ids) override;
     std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) override;
-    nlohmann::ordered_json Export() override;
 
   private:
     nlohmann::json Call(const std::string& method, const std::string& path,
