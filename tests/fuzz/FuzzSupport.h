@@ -25,17 +25,19 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 // users) never see each other's files; removed when the harness ends normally. A crash leaves it
 // for whoever looks into the crash.
 inline const std::filesystem::path& PrivateFolder() {
-    static const std::filesystem::path folder = [] {
+    // Never destroyed, so that the clean-up at exit still has it.
+    static const auto* folder = [] {
         const char* base = getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/lockstep-fuzz.XXXXXX";
         if (!mkdtemp(pattern.data())) {
             perror("mkdtemp");
             abort();
         }
-        atexit([] { std::filesystem::remove_all(PrivateFolder()); });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return folder;
+    static const int cleanUp = atexit([] { std::filesystem::remove_all(*folder); });
+    (void)cleanUp;
+    return *folder;
 }
 
 // Replaces whatever the previous input left under `name` in the private folder.
