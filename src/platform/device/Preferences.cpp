@@ -42,7 +42,10 @@ Values Decode(const std::string& text) {
 
 json Encode(const Values& values) {
     json root = json::object();
-    for (const auto& [key, value] : values) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        const auto& value = entry.second;
         static constexpr const char* Types[] = {"int", "float", "string"};
         std::visit([&](const auto& v) { root[key] = {{Types[value.index()], v}}; }, value);
     }

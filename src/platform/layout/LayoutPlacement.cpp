@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/layout/Layout.h"
 #include "platform/layout/LayoutProps.h"
 
 namespace lockstep {
@@ -116,14 +117,24 @@ std::string NameOf(const json& node, size_t index) {
 }  // namespace
 
 json LayoutPlacer::Expand(const json& node, const std::string& path) {
-    if (!node.is_object()) return node;
-    json out = node.contains("use") ? Place(node, path) : node;
-    if (out.contains("children") && out["children"].is_array()) {
-        json& children = out["children"];
-        for (size_t i = 0; i < children.size(); ++i)
-            children[i] = Expand(children[i], path + "/" + NameOf(children[i], i));
-    }
+    json out = node;
+    ExpandInPlace(out, path);
     return out;
+}
+
+// In place, so that a deep tree is copied once rather than once for every level above a node.
+void LayoutPlacer::ExpandInPlace(json& node, const std::string& path) {
+    if (!node.is_object()) return;
+    // Placements within placements multiply: a few lines could stand for billions of nodes.
+    if (++_expanded > MaxNodes)
+        throw LayoutError(path + ": more than " + std::to_string(MaxNodes) +
+                          " nodes with every placement expanded");
+    if (node.contains("use")) node = Place(node, path);
+    if (node.contains("children") && node["children"].is_array()) {
+        json& children = node["children"];
+        for (size_t i = 0; i < children.size(); ++i)
+            ExpandInPlace(children[i], path + "/" + NameOf(children[i], i));
+    }
 }
 
 json LayoutPlacer::Template(const std::string& name) {
@@ -153,7 +164,7 @@ json LayoutPlacer::Place(const json& placement, const std::string& path) {
         own.Fail("with", "{" + word + "} is not one of its parameters");
 
     _placing.push_back(use);
-    tree = Expand(tree, path);
+    ExpandInPlace(tree, path);
     _placing.pop_back();
 
     for (const auto& item : placement.items()) {

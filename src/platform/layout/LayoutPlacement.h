@@ -15,6 +15,8 @@ namespace lockstep {
 class LayoutPlacer {
   public:
     using Templates = std::map<std::string, nlohmann::json, std::less<>>;
+    // Of the whole layout, placements expanded; the game's own has a few hundred.
+    static constexpr size_t MaxNodes = 20000;
 
     // The templates as written, by name; they must outlive the placer.
     explicit LayoutPlacer(const Templates& templates) : _templates(templates) {}
@@ -25,10 +27,12 @@ class LayoutPlacer {
     nlohmann::json Template(const std::string& name);
 
   private:
+    void ExpandInPlace(nlohmann::json& node, const std::string& path);
     nlohmann::json Place(const nlohmann::json& placement, const std::string& path);
 
     const Templates& _templates;
     std::vector<std::string> _placing;  // the templates being placed, to refuse a cycle
+    size_t _expanded = 0;               // nodes expanded so far
 };
 
 }  // namespace lockstep

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -110,6 +111,7 @@ bool ScriptDriver::Wait(const Args& args) {
 bool ScriptDriver::FramesCommand(const Args& args) {
     const double count = Number(args[0], "the frame count");
     if (count < 0 || count != std::floor(count)) Fail("the frame count must be a whole number");
+    if (count > std::numeric_limits<int>::max()) Fail("the frame count is too large");
     return Frames(static_cast<int>(count));
 }
 

@@ -18,6 +18,11 @@ std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, 
     try {
         const nlohmann::json doc = nlohmann::json::parse(in);
         WindowState state;
+        // Compared before the conversion, which is undefined for a number beyond an int's range.
+        for (const char* side : {"width", "height"})
+            if (doc.at(side).is_number() && !(doc[side] >= 0 && doc[side] <= MaxSide))
+                throw std::out_of_range(std::string("the ") + side + " " + doc[side].dump() +
+                                        " is not a window's");
         state.Width = doc.at("width").get<int>();
         state.Height = doc.at("height").get<int>();
         state.Fullscreen = doc.value("fullscreen", false);
