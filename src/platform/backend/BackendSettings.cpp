@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/device/AtomicFile.h"
 
@@ -42,9 +43,10 @@ std::optional<BackendSettings> LoadBackendSettings(
         const auto file = folder / BackendSettingsFile;
         std::optional<std::string> text;
         try {
-            text = ReadWholeFile(file);
-        } catch (const std::exception&) {
-            throw BackendSettingsError("the backend settings " + file.string() + " cannot be read");
+            text = ReadWholeFile(file, SettingsLimits);
+        } catch (const std::system_error& e) {
+            // Names the file and what is wrong with it, never what it holds.
+            throw BackendSettingsError(std::string("the backend settings file ") + e.what());
         }
         if (text) return Parse(file, *text);
     }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <stdexcept>
 #include <system_error>
 
 namespace lockstep {
@@ -14,6 +15,37 @@ namespace {
 [[noreturn]] void Fail(int error, const std::string& what, const std::filesystem::path& path) {
     throw std::system_error(error, std::generic_category(), what + " " + path.string());
 }
+
+// Worded as RefusedFile is: "<file> <what is wrong>".
+[[noreturn]] void CannotRead(int error, const std::filesystem::path& path) {
+    throw std::system_error(error, std::generic_category(), path.string() + " cannot be read");
+}
+
+// A file in the way of a read. A std::system_error like any other failure to read, so callers
+// treat it as they treat an unreadable file, with a message that says what is wrong.
+class RefusedFile : public std::system_error {
+  public:
+    RefusedFile(std::errc code, const std::filesystem::path& path, const std::string& why)
+        : std::system_error(std::make_error_code(code)), _message(path.string() + " " + why) {}
+    const char* what() const noexcept override { return _message.what(); }
+
+  private:
+    std::runtime_error _message;  // copies without throwing, as an exception must
+};
+
+std::string Bytes(size_t size) {
+    constexpr size_t Mega = size_t{1} << 20;
+    return size % Mega == 0 ? std::to_string(size / Mega) + " MB" : std::to_string(size) + " bytes";
+}
+
+[[noreturn]] void TooLarge(const std::filesystem::path& path, const ReadLimits& limits) {
+    throw RefusedFile(std::errc::file_too_large, path, "is larger than " + Bytes(limits.MaxBytes));
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
 
 // Unique within the process by the counter and between processes by the pid; O_EXCL refuses
 // a leftover of a crashed run that had the same pid, and the loop then picks the next name.
@@ -67,24 +99,37 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     SyncFolder(path.parent_path());
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         const ReadLimits& limits) {
+    // Without O_NONBLOCK a pipe in place of the file would wait for a writer, here, before the
+    // check below could refuse it; for a regular file the flag changes nothing.
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (limits.FollowLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0 && errno == ENOENT) return std::nullopt;
-    if (fd < 0) Fail(errno, "cannot read", path);
+    if (fd < 0 && errno == ELOOP && !limits.FollowLinks)
+        throw RefusedFile(std::errc::too_many_symbolic_link_levels, path,
+                          "is a symbolic link, which is not followed for this file");
+    if (fd < 0) CannotRead(errno, path);
+    const Descriptor closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) CannotRead(errno, path);
+    if (!S_ISREG(status.st_mode))
+        throw RefusedFile(
+            S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument, path,
+            "is not a regular file");
+    if (static_cast<uintmax_t>(status.st_size) > limits.MaxBytes) TooLarge(path, limits);
     std::string contents;
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            Fail(error, "cannot read", path);
-        }
+        if (n < 0) CannotRead(errno, path);
         if (n == 0) break;
+        // Checked again as it comes: the file may grow while read, and some report no size.
+        if (contents.size() + static_cast<size_t>(n) > limits.MaxBytes) TooLarge(path, limits);
         contents.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     return contents;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +18,23 @@ namespace lockstep {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          std::optional<mode_t> mode = std::nullopt);
 
+// What ReadWholeFile takes: a regular file of at most `MaxBytes`, reached through a symbolic
+// link only with `FollowLinks`. The default suits the shipped catalogue, the largest file read.
+struct ReadLimits {
+    size_t MaxBytes = size_t{16} << 20;
+    bool FollowLinks = true;
+};
+
+// The device's settings are a few hundred bytes; anything near a megabyte is not one.
+inline constexpr ReadLimits SettingsLimits{size_t{1} << 20, true};
+// A link in place of a secret would have it read from, and repaired, wherever it points.
+inline constexpr ReadLimits SecretLimits{size_t{1} << 20, false};
+
 // The whole file, or nullopt when it does not exist. Throws std::system_error naming the file
-// when it exists but cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// and what is wrong when it exists but cannot be read, or is not a regular file (a pipe, which
+// would block, or a device, which may never end), is larger than allowed, or is a link where
+// none is followed. Never blocks on what is in place of the file.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         const ReadLimits& limits = {});
 
 }  // namespace lockstep

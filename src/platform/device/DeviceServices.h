@@ -1,5 +1,5 @@
 // The device's services for the game: its identity, the preferences store and the protected
-// credential storage, all kept in the per-user data folder.
+// credential storage, all kept in the per-user data folder, each file for the user alone.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "platform/device/Credentials.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/Preferences.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
@@ -20,7 +21,9 @@ struct DeviceServices {
         : DataDir(dataDir),
           Identity(LoadDeviceIdentity(secret, dataDir)),
           Prefs(dataDir, errors),
-          Secrets(dataDir, errors) {}
+          Secrets(dataDir, errors) {
+        KeepPrivate(dataDir / DeviceSecretFile, errors);
+    }
 
     std::filesystem::path DataDir;
     DeviceIdentity Identity;
