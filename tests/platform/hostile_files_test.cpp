@@ -271,6 +271,32 @@ TEST_F(HostileFiles, BackendSettingsThatAreNoFileAreRefusedByName) {
     });
 }
 
+TEST_F(HostileFiles, BackendSettingsWithAControlCharacterAreRefusedWithoutTheValue) {
+    const struct {
+        const char* key;
+        const char* json;  // each value holds the secret, so a quoted one shows
+    } cases[] = {
+        {"AppKey",
+         R"({"AppId": "a", "AppKey": "s3cr3t\r\nX-Injected: 1", "Server": "https://x.org"})"},
+        {"AppKey", R"({"AppId": "a", "AppKey": "s3cr3t\u007f", "Server": "https://x.org"})"},
+        {"AppId", R"({"AppId": "s3cr3t\n", "AppKey": "", "Server": "https://x.org"})"},
+        {"Server", R"({"AppId": "a", "AppKey": "", "Server": "https://x.org/s3cr3t\u0000"})"},
+        {"Server", R"({"AppId": "a", "AppKey": "", "Server": "https://x.org\ts3cr3t"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        WriteText(dir / BackendSettingsFile, c.json, 0600);
+        try {
+            LoadBackendSettings({dir});
+            ADD_FAILURE() << "taken for settings";
+        } catch (const BackendSettingsError& e) {
+            EXPECT_TRUE(Contains(e.what(), (dir / BackendSettingsFile).string())) << e.what();
+            EXPECT_TRUE(Contains(e.what(), std::string("\"") + c.key + "\"")) << e.what();
+            EXPECT_FALSE(Contains(e.what(), "s3cr3t")) << e.what();
+        }
+    }
+}
+
 // --- the files are the user's alone
 
 TEST_F(HostileFiles, EveryFileTheDeviceWritesIsPrivateWhateverTheUmask) {
