@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -328,6 +329,51 @@ TEST_F(HostileFiles, DeviceFilesOpenToOthersAreMadePrivateAndStillRead) {
                   1)
             << name;
     }
+}
+
+// --- temporaries of writes cut short
+
+TEST_F(HostileFiles, OnlyOldTemporariesOfTheGamesOwnFilesAreRemoved) {
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"preferences.json.tmp-4242-0", true, true},
+        {"credentials.json.tmp-1-17", true, true},
+        // Another process may be writing it right now.
+        {"preferences.json.tmp-4242-1", false, false},
+        // Not of the form a write makes, or not of a file the game writes.
+        {"preferences.json.tmp-x-0", true, false},
+        {"preferences.json.tmp-12-", true, false},
+        {"preferences.json.tmp-1-0.kept", true, false},
+        {"notes.txt.tmp-1-0", true, false},
+        {"preferences.json", true, false},
+        {"preferences.json.bad", true, false},
+    };
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& c : cases) {
+        WriteText(dir / c.name, "{}", 0600);
+        if (c.old) fs::last_write_time(dir / c.name, anHourAgo);
+    }
+    fs::create_directory(dir / "credentials.json.tmp-2-0");
+    fs::last_write_time(dir / "credentials.json.tmp-2-0", anHourAgo);
+
+    RemoveLeftoverTemporaries(dir, {Preferences::FileName, Credentials::FileName}, log);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir / "credentials.json.tmp-2-0"));
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST_F(HostileFiles, TheDeviceRemovesTheTemporariesOfAKilledWriteAtStart) {
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string name :
+         {Preferences::FileName, Credentials::FileName, DeviceSecretFile}) {
+        WriteText(dir / (name + ".tmp-4242-0"), "half", 0600);
+        fs::last_write_time(dir / (name + ".tmp-4242-0"), anHourAgo);
+    }
+    const DeviceServices device(dir, "secret", log);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 0);
 }
 
 }  // namespace

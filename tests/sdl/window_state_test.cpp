@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,7 +95,7 @@ TEST(WindowState, AnythingButASmallFileIsReportedByNameAndIgnored) {
     }
 }
 
-TEST(WindowState, TheFileIsTheUsersAlone) {
+TEST(WindowState, TheFileIsTheUsersAloneAndTemporariesOfAKilledSaveGo) {
     namespace fs = std::filesystem;
     Engine engine;
     engine.Errors().Quiet = true;
@@ -106,8 +107,12 @@ TEST(WindowState, TheFileIsTheUsersAlone) {
     EXPECT_EQ(ModeOf(file), 0600u);
 
     fs::permissions(file, static_cast<fs::perms>(0644));
+    const auto leftover = dir / (std::string(WindowState::FileName) + ".tmp-4242-0");
+    std::ofstream(leftover) << "{\"width\": 4";
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(WindowState::Load(file, engine.Errors()));
     EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_FALSE(fs::exists(leftover));
     ASSERT_EQ(engine.Errors().Messages().size(), 1u);
     EXPECT_NE(engine.Errors().Messages()[0].find("private"), std::string::npos);
 }

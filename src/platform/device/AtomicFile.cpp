@@ -4,14 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/base/ErrorLog.h"
 
 namespace lockstep {
 
 namespace {
+// Between the name of the file and the writer's pid and counter.
+constexpr std::string_view TemporaryMark = ".tmp-";
+// A write takes milliseconds; a temporary this old has no writer left.
+constexpr std::time_t LeftoverSeconds = 10;
+
 [[noreturn]] void Fail(int error, const std::string& what, const std::filesystem::path& path) {
     throw std::system_error(error, std::generic_category(), what + " " + path.string());
 }
@@ -47,13 +56,31 @@ struct Descriptor {
     ~Descriptor() { ::close(fd); }
 };
 
+bool IsNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<one of names>.tmp-<pid>-<counter>", as CreateTemporary names them, and nothing else.
+bool IsTemporaryOf(std::string_view file, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+        if (!file.starts_with(name) || !file.substr(name.size()).starts_with(TemporaryMark))
+            return false;
+        const std::string_view rest = file.substr(name.size() + TemporaryMark.size());
+        const auto dash = rest.find('-');
+        return dash != std::string_view::npos && IsNumber(rest.substr(0, dash)) &&
+               IsNumber(rest.substr(dash + 1));
+    });
+}
+
 // Unique within the process by the counter and between processes by the pid; O_EXCL refuses
 // a leftover of a crashed run that had the same pid, and the loop then picks the next name.
 int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& temp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = path;
-        temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temp += std::string(TemporaryMark) + std::to_string(::getpid()) + "-" +
+                std::to_string(counter++);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -131,6 +158,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
         contents.append(buffer, static_cast<size_t>(n));
     }
     return contents;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& dir,
+                               std::initializer_list<std::string_view> names, ErrorLog& log) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        if (!IsTemporaryOf(file.filename().native(), names)) continue;
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (std::time(nullptr) - status.st_mtime < LeftoverSeconds) continue;
+        if (::unlink(file.c_str()) == 0 || errno == ENOENT) continue;
+        const int why = errno;
+        log.Report("cannot remove the leftover temporary file " + file.string() + ": " +
+                   std::generic_category().message(why));
+    }
 }
 
 }  // namespace lockstep

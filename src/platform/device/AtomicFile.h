@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace lockstep {
+
+class ErrorLog;
 
 // Writes a temporary file beside `path`, syncs it to disk and renames it over `path`. With a
 // `mode`, the file has exactly that mode from before the first byte is written; without, the
@@ -36,5 +39,12 @@ inline constexpr ReadLimits SecretLimits{size_t{1} << 20, false};
 // none is followed. Never blocks on what is in place of the file.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          const ReadLimits& limits = {});
+
+// Removes from `dir` the temporaries that WriteFileAtomically left for the files `names` when the
+// game was killed mid-write. Only names of exactly that form, and only regular files untouched
+// for longer than any write takes, so another process's write in progress is left alone. A
+// temporary that cannot be removed is reported.
+void RemoveLeftoverTemporaries(const std::filesystem::path& dir,
+                               std::initializer_list<std::string_view> names, ErrorLog& log);
 
 }  // namespace lockstep

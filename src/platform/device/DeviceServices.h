@@ -1,10 +1,12 @@
 // The device's services for the game: its identity, the preferences store and the protected
-// credential storage, all kept in the per-user data folder, each file for the user alone.
+// credential storage, all kept in the per-user data folder, each file for the user alone. What a
+// write cut short by a kill left of these files is removed.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/device/Credentials.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/Preferences.h"
@@ -23,6 +25,8 @@ struct DeviceServices {
           Prefs(dataDir, errors),
           Secrets(dataDir, errors) {
         KeepPrivate(dataDir / DeviceSecretFile, errors);
+        RemoveLeftoverTemporaries(
+            dataDir, {Preferences::FileName, Credentials::FileName, DeviceSecretFile}, errors);
     }
 
     std::filesystem::path DataDir;

@@ -16,6 +16,7 @@ constexpr int MaxSide = 32768;
 
 std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, ErrorLog& errors) {
     KeepPrivate(file, errors);
+    RemoveLeftoverTemporaries(file.parent_path(), {FileName}, errors);
     std::optional<std::string> text;
     try {
         text = ReadWholeFile(file, SettingsLimits);
