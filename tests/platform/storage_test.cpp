@@ -203,7 +203,8 @@ TEST_F(Storage, CorruptPreferencesAreKeptAsideAndReported) {
     };
     for (const auto& text : corrupt) {
         fs::remove(dir / "preferences.json.bad");
-        WriteText(dir / "preferences.json", text);
+        // Private, as the game writes it, so that the only report is about the contents.
+        WriteText(dir / "preferences.json", text, 0600);
         ErrorLog fresh{trace};
         fresh.Quiet = true;
         Preferences prefs(dir, fresh);

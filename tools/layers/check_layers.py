@@ -26,7 +26,7 @@ LAYERS = {
     "src/platform/widgets": ["src/platform/engine"],
     "src/platform/layout": ["src/platform/widgets"],
     "src/platform/script": ["src/platform/widgets"],
-    "src/platform/sdl": ["src/platform/widgets"],
+    "src/platform/sdl": ["src/platform/widgets", "src/platform/device"],
     "src/platform/device": ["src/platform/base"],
     "src/platform/backend": ["src/platform/device"],
     "src/platform/backend/embedded": ["src/platform/backend"],

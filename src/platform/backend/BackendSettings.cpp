@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/device/AtomicFile.h"
 
@@ -11,6 +12,13 @@ namespace lockstep {
 namespace {
 
 constexpr std::array Keys = {"AppId", "AppKey", "Server"};
+
+// Each value goes into a request line or a header, where a line break would start a header of
+// its own; no control character belongs in any of them.
+bool HasControlCharacter(const std::string& value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
 
 BackendSettings Parse(const std::filesystem::path& file, const std::string& text) {
     const auto refuse = [&](const std::string& why) -> BackendSettingsError {
@@ -27,6 +35,8 @@ BackendSettings Parse(const std::filesystem::path& file, const std::string& text
         const auto found = json.find(key);
         if (found == json.end()) throw refuse(std::string("lack the key \"") + key + "\"");
         if (!found->is_string()) throw refuse(std::string("\"") + key + "\" is not a string");
+        if (HasControlCharacter(found->get<std::string>()))
+            throw refuse(std::string("have a control character in \"") + key + "\"");
     }
     BackendSettings settings{json["AppId"], json["AppKey"], json["Server"]};
     if (settings.AppId.empty()) throw refuse("have an empty \"AppId\"");
@@ -42,9 +52,10 @@ std::optional<BackendSettings> LoadBackendSettings(
         const auto file = folder / BackendSettingsFile;
         std::optional<std::string> text;
         try {
-            text = ReadWholeFile(file);
-        } catch (const std::exception&) {
-            throw BackendSettingsError("the backend settings " + file.string() + " cannot be read");
+            text = ReadWholeFile(file, SettingsLimits);
+        } catch (const std::system_error& e) {
+            // Names the file and what is wrong with it, never what it holds.
+            throw BackendSettingsError(std::string("the backend settings file ") + e.what());
         }
         if (text) return Parse(file, *text);
     }

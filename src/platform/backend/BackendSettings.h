@@ -26,8 +26,8 @@ class BackendSettingsError : public std::runtime_error {
 inline constexpr const char* BackendSettingsFile = "backend.json";
 
 // The first of `folders` that holds backend.json decides; none: no settings. A file that is not
-// a JSON object with exactly the three keys, each a string, AppId and Server not empty, throws
-// BackendSettingsError.
+// a JSON object with exactly the three keys, each a string without control characters, AppId and
+// Server not empty, throws BackendSettingsError, as does one that is not a small regular file.
 std::optional<BackendSettings> LoadBackendSettings(
     const std::vector<std::filesystem::path>& folders);
 

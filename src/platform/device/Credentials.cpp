@@ -11,16 +11,16 @@
 namespace lockstep {
 
 Credentials::Credentials(const std::filesystem::path& dataDir, ErrorLog& log)
-    : _path(dataDir / "credentials.json"), _log(log) {
+    : _path(dataDir / FileName), _log(log) {
     KeepPrivate(_path, _log);
     Load();
 }
 
 void Credentials::Load() {
     // Neither the parser's message nor the file's text is reported: both may quote a secret.
-    const char* problem = "is not an object of strings";
+    std::string problem = _path.filename().string() + " is not an object of strings";
     try {
-        const auto text = ReadWholeFile(_path);
+        const auto text = ReadWholeFile(_path, SecretLimits);
         if (!text) return;
         const auto root = nlohmann::json::parse(*text, nullptr, false);
         if (root.is_object() &&
@@ -28,15 +28,16 @@ void Credentials::Load() {
             _values = root.get<std::map<std::string, std::string>>();
             return;
         }
-    } catch (const std::system_error&) {
-        problem = "cannot be read";
+    } catch (const std::system_error& e) {
+        // Names the file and what is wrong with it, never its contents.
+        problem = e.what();
     }
     std::filesystem::path bad = _path;
     bad += ".bad";
     std::error_code error;
     std::filesystem::rename(_path, bad, error);
     _log.Report(
-        _path.filename().string() + " " + problem + "; " +
+        problem + "; " +
         (error ? "it could not be kept aside" : "kept aside as " + bad.filename().string()) +
         " and starting empty");
 }

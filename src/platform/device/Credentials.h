@@ -12,8 +12,11 @@ class ErrorLog;
 
 class Credentials {
   public:
+    static constexpr const char* FileName = "credentials.json";
+
     // A file open to other users is made private (mode 0600) first. A file that cannot be read or
-    // understood is reported, kept aside as credentials.json.bad, and the store starts empty.
+    // understood (a symbolic link among them: a secret is not read through one) is reported, kept
+    // aside as credentials.json.bad, and the store starts empty.
     Credentials(const std::filesystem::path& dataDir, ErrorLog& log);
 
     // "" for a name that was never set.

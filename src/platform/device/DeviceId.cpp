@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/device/AtomicFile.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
@@ -39,20 +40,23 @@ std::string Trimmed(std::string_view text) {
 // An unreadable machine id is treated as none: the kept random secret serves instead.
 std::string MachineId(const std::filesystem::path& file) {
     try {
-        return Trimmed(ReadWholeFile(file).value_or(""));
+        return Trimmed(ReadWholeFile(file, SettingsLimits).value_or(""));
     } catch (const std::system_error&) {
         return {};
     }
 }
 
 std::string KeptSecret(const std::filesystem::path& dataDir) {
-    const auto file = dataDir / "device-secret";
-    if (std::string kept = Trimmed(ReadWholeFile(file).value_or("")); !kept.empty()) return kept;
+    const auto file = dataDir / DeviceSecretFile;
+    // Read through a link, unlike the credentials: refusing one could only stop the game, as a
+    // secret that cannot be read does, since a new secret would move the player to a new account.
+    if (std::string kept = Trimmed(ReadWholeFile(file, SettingsLimits).value_or("")); !kept.empty())
+        return kept;
     std::array<unsigned char, SecretBytes> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
         throw std::runtime_error("no random numbers for the device secret");
     std::string secret = Hex(bytes.data(), bytes.size());
-    WriteFileAtomically(file, secret + "\n", 0600);
+    WriteFileAtomically(file, secret + "\n", PrivateMode);
     return secret;
 }
 }  // namespace

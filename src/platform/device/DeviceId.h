@@ -8,6 +8,8 @@
 
 namespace lockstep {
 
+inline constexpr const char* DeviceSecretFile = "device-secret";
+
 struct DeviceIdentity {
     std::string Secret;  // for deriving other keys (each with its own label); never shown
     std::string Id;      // 32 lowercase hexadecimal characters
@@ -16,7 +18,7 @@ struct DeviceIdentity {
 // The secret is `overrideSecret` (from --device-id) when not empty, else the machine id, else a
 // random one made once and kept in `dataDir`/device-secret (mode 0600). The id is a keyed hash
 // of the secret, so the machine id itself never leaves the device. Throws std::system_error when
-// a kept secret cannot be read or a new one cannot be stored.
+// a kept secret cannot be read (or is not a small regular file) or a new one cannot be stored.
 DeviceIdentity LoadDeviceIdentity(const std::string& overrideSecret,
                                   const std::filesystem::path& dataDir,
                                   const std::filesystem::path& machineIdFile = "/etc/machine-id");

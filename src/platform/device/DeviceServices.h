@@ -1,13 +1,16 @@
 // The device's services for the game: its identity, the preferences store and the protected
-// credential storage, all kept in the per-user data folder.
+// credential storage, all kept in the per-user data folder, each file for the user alone. What a
+// write cut short by a kill left of these files is removed.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/device/Credentials.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/Preferences.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
@@ -20,7 +23,11 @@ struct DeviceServices {
         : DataDir(dataDir),
           Identity(LoadDeviceIdentity(secret, dataDir)),
           Prefs(dataDir, errors),
-          Secrets(dataDir, errors) {}
+          Secrets(dataDir, errors) {
+        KeepPrivate(dataDir / DeviceSecretFile, errors);
+        RemoveLeftoverTemporaries(
+            dataDir, {Preferences::FileName, Credentials::FileName, DeviceSecretFile}, errors);
+    }
 
     std::filesystem::path DataDir;
     DeviceIdentity Identity;

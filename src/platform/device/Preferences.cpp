@@ -7,6 +7,7 @@
 
 #include "platform/base/ErrorLog.h"
 #include "platform/device/AtomicFile.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
@@ -54,14 +55,15 @@ json Encode(const Values& values) {
 }  // namespace
 
 Preferences::Preferences(const std::filesystem::path& dataDir, ErrorLog& log)
-    : _path(dataDir / "preferences.json"), _log(log) {
+    : _path(dataDir / FileName), _log(log) {
+    KeepPrivate(_path, _log);
     Load();
 }
 
 void Preferences::Load() {
     std::string problem;
     try {
-        if (const auto text = ReadWholeFile(_path)) _values = Decode(*text);
+        if (const auto text = ReadWholeFile(_path, SettingsLimits)) _values = Decode(*text);
         return;
     } catch (const std::exception& e) {
         problem = e.what();
@@ -79,7 +81,7 @@ void Preferences::Load() {
 
 void Preferences::Save() {
     try {
-        WriteFileAtomically(_path, Encode(_values).dump(2) + "\n");
+        WriteFileAtomically(_path, Encode(_values).dump(2) + "\n", PrivateMode);
     } catch (const std::exception& e) {
         // A string that is not UTF-8 cannot go into JSON; it fails here like a full disk does.
         _log.Report("cannot save " + _path.filename().string() + ": " + e.what());

@@ -13,6 +13,9 @@ class ErrorLog;
 
 class Preferences {
   public:
+    static constexpr const char* FileName = "preferences.json";
+
+    // A file open to other users is made private first; the file is written for the user alone.
     // A file that cannot be read or understood is reported, kept aside as preferences.json.bad,
     // and the store starts empty.
     Preferences(const std::filesystem::path& dataDir, ErrorLog& log);

@@ -1,9 +1,11 @@
 #include "WindowState.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/base/ErrorLog.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/PrivateFile.h"
 
 namespace lockstep {
 
@@ -13,10 +15,18 @@ constexpr int MaxSide = 32768;
 }  // namespace
 
 std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, ErrorLog& errors) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
+    KeepPrivate(file, errors);
+    RemoveLeftoverTemporaries(file.parent_path(), {FileName}, errors);
+    std::optional<std::string> text;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(in);
+        text = ReadWholeFile(file, SettingsLimits);
+    } catch (const std::system_error& e) {
+        errors.Report(std::string("ignoring the window's size: ") + e.what());
+        return std::nullopt;
+    }
+    if (!text) return std::nullopt;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(*text);
         WindowState state;
         // Compared before the conversion, which is undefined for a number beyond an int's range.
         for (const char* side : {"width", "height"})
@@ -39,21 +49,11 @@ std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, 
 
 void WindowState::Save(const std::filesystem::path& file, ErrorLog& errors) const {
     const nlohmann::json doc = {{"width", Width}, {"height", Height}, {"fullscreen", Fullscreen}};
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            errors.Report("cannot write " + temporary.string());
-            return;
-        }
+    try {
+        WriteFileAtomically(file, doc.dump(2) + "\n", PrivateMode);
+    } catch (const std::system_error& e) {
+        errors.Report(e.what());
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) errors.Report("cannot replace " + file.string() + ": " + error.message());
 }
 
 }  // namespace lockstep

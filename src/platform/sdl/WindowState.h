@@ -16,10 +16,11 @@ struct WindowState {
 
     static constexpr const char* FileName = "window.json";
 
-    // Nothing when there is no file yet; a file that cannot be used is reported and ignored.
+    // Nothing when there is no file yet; a file that cannot be used (not a small regular file, or
+    // not a window's size) is reported and ignored. One open to other users is made private.
     static std::optional<WindowState> Load(const std::filesystem::path& file, ErrorLog& errors);
-    // Written to a temporary file and renamed over the old one, so a crash never leaves half a
-    // file. A failure is reported; the game goes on.
+    // Written whole for the user alone, atomically, so a crash never leaves half a file. A
+    // failure is reported; the game goes on.
     void Save(const std::filesystem::path& file, ErrorLog& errors) const;
 };
 
