@@ -27,19 +27,15 @@ std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, 
     if (!text) return std::nullopt;
     try {
         const nlohmann::json doc = nlohmann::json::parse(*text);
-        WindowState state;
         // Compared before the conversion, which is undefined for a number beyond an int's range.
         for (const char* side : {"width", "height"})
-            if (doc.at(side).is_number() && !(doc[side] >= 0 && doc[side] <= MaxSide))
+            if (doc.at(side).is_number() && !(doc[side] > 0 && doc[side] <= MaxSide))
                 throw std::out_of_range(std::string("the ") + side + " " + doc[side].dump() +
                                         " is not a window's");
+        WindowState state;
         state.Width = doc.at("width").get<int>();
         state.Height = doc.at("height").get<int>();
         state.Fullscreen = doc.value("fullscreen", false);
-        if (state.Width <= 0 || state.Height <= 0 || state.Width > MaxSide ||
-            state.Height > MaxSide)
-            throw std::out_of_range("the size " + std::to_string(state.Width) + " x " +
-                                    std::to_string(state.Height) + " is not a window's");
         return state;
     } catch (const std::exception& e) {
         errors.Report("ignoring " + file.string() + ": " + e.what());
