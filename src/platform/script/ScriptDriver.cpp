@@ -15,6 +15,18 @@ namespace {
 constexpr float SwipeLength = 200;
 constexpr int DragFrames = 6;
 
+// Far beyond what any replay needs, and small enough that every value fits the type the game
+// takes it in and a script always ends.
+constexpr double LongestWait = 1e5;     // seconds of game time, more than a day
+constexpr int MostFrames = 10'000'000;  // about two days at 60 frames a second
+constexpr double FarthestPoint = 1e6;   // canvas units, far off the 750 x 1334 canvas
+constexpr double LargestSlide = 1e6;    // the slider clamps; this only keeps the value a float
+constexpr int MostRows = 10'000'000;
+
+std::string Whole(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -83,12 +95,23 @@ void ScriptDriver::Fail(const std::string& message) const {
     throw ScriptError("script line " + std::to_string(_line) + ": " + message);
 }
 
-double ScriptDriver::Number(const std::string& text, const char* what) const {
+double ScriptDriver::Number(const std::string& text, const char* what, double min,
+                            double max) const {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
         Fail(std::string(what) + " must be a number, not \"" + text + "\"");
+    if (value < min)
+        Fail(std::string(what) +
+             (min == 0 ? " must not be negative" : " must be at least " + Whole(min)));
+    if (value > max) Fail(std::string(what) + " must be at most " + Whole(max));
     return value;
+}
+
+int ScriptDriver::WholeNumber(const std::string& text, const char* what, int max) const {
+    const double value = Number(text, what, 0, max);
+    if (value != std::floor(value)) Fail(std::string(what) + " must be a whole number");
+    return static_cast<int>(value);
 }
 
 bool ScriptDriver::Frames(int count) {
@@ -98,8 +121,7 @@ bool ScriptDriver::Frames(int count) {
 }
 
 bool ScriptDriver::Wait(const Args& args) {
-    const double seconds = Number(args[0], "the time");
-    if (seconds < 0) Fail("the time must not be negative");
+    const double seconds = Number(args[0], "the time", 0, LongestWait);
     const Clock& clock = _engine.GetClock();
     const double until = clock.Time() + seconds;
     while (clock.Time() + Clock::Epsilon < until)
@@ -108,9 +130,7 @@ bool ScriptDriver::Wait(const Args& args) {
 }
 
 bool ScriptDriver::FramesCommand(const Args& args) {
-    const double count = Number(args[0], "the frame count");
-    if (count < 0 || count != std::floor(count)) Fail("the frame count must be a whole number");
-    return Frames(static_cast<int>(count));
+    return Frames(WholeNumber(args[0], "the frame count", MostFrames));
 }
 
 bool ScriptDriver::Swipe(const Args& args) {
@@ -127,7 +147,8 @@ bool ScriptDriver::Swipe(const Args& args) {
 
 bool ScriptDriver::DragCommand(const Args& args) {
     float v[4];
-    for (int i = 0; i < 4; ++i) v[i] = static_cast<float>(Number(args[i], "a coordinate"));
+    for (int i = 0; i < 4; ++i)
+        v[i] = static_cast<float>(Number(args[i], "a coordinate", -FarthestPoint, FarthestPoint));
     return Drag({v[0], v[1]}, {v[2], v[3]});
 }
 
@@ -174,10 +195,8 @@ bool ScriptDriver::ClickRow(const Args& args) {
     Node& listNode = Resolve(args[0]);
     auto* list = listNode.GetInParents<RecyclingList>();
     if (!list) Fail(args[0] + " is not a list");
-    const double index = Number(args[1], "the row index");
-    if (index < 0 || index != std::floor(index) || index >= list->Count())
-        Fail("the list at " + args[0] + " has no row " + args[1]);
-    const int row = static_cast<int>(index);
+    const int row = WholeNumber(args[1], "the row index", MostRows);
+    if (row >= list->Count()) Fail("the list at " + args[0] + " has no row " + args[1]);
     list->ScrollTo(row);
     if (!_runFrame()) return false;
     Node* rowNode = list->RowAt(row);
@@ -193,7 +212,7 @@ bool ScriptDriver::Slide(const Args& args) {
     if (!slider) Fail(args[0] + " is not a slider");
     if (!_engine.GetScene().ReachableByPointers(node) || !slider->Interactable)
         Fail(args[0] + " is hidden or not interactable");
-    const double value = Number(args[1], "the value");
+    const double value = Number(args[1], "the value", -LargestSlide, LargestSlide);
     slider->SetValue(static_cast<float>(value));
     return _runFrame();
 }

@@ -66,7 +66,8 @@ class ScriptDriver {
 
     Node& Resolve(const std::string& path) const;
     [[noreturn]] void Fail(const std::string& message) const;
-    double Number(const std::string& text, const char* what) const;
+    double Number(const std::string& text, const char* what, double min, double max) const;
+    int WholeNumber(const std::string& text, const char* what, int max) const;
 
     Engine& _engine;
     std::istream& _script;
