@@ -29,6 +29,7 @@
 #include "platform/layout/Layout.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/HeadlessFrontend.h"
+#include "platform/sdl/KeyName.h"
 #include "platform/sdl/WindowFrontend.h"
 
 namespace lockstep {
@@ -205,6 +206,7 @@ ExitStatus RunGame(const Options& options) {
     if (script) {
         ScriptDriver driver(engine, *script, runFrame);
         driver.TakeScreenshot = [&](const std::string& file) { frontend->SaveScreenshot(file); };
+        driver.PressedKeyName = PressedKeyName;
         driver.Run();
     } else {
         // Nothing drives the game: keep it going in real time until it is asked to stop.

@@ -1,4 +1,5 @@
-// Scripts a careless operator might hand the driver: numbers no replay needs.
+// Scripts a careless operator might hand the driver: numbers no replay needs, keys that do not
+// exist.
 #include <gtest/gtest.h>
 
 #include "Run.h"
@@ -11,7 +12,7 @@ struct Case {
     const char* message;
 };
 
-TEST(DriverFaults, BadNumbersExitWith3NamingTheLine) {
+TEST(DriverFaults, BadNumbersAndUnknownKeysExitWith3NamingTheLine) {
     const Case cases[] = {
         {"frames 1e10\n", "script line 1: the frame count must be at most 10000000"},
         {"frames 10000001\n", "script line 1: the frame count must be at most 10000000"},
@@ -27,6 +28,8 @@ TEST(DriverFaults, BadNumbersExitWith3NamingTheLine) {
          "script line 1: the row index must be at most 10000000"},
         {"wait 2.2\nclick UIHome/SettingButton\nwait 0.5\nslide UISetting/MusicSlider 1e39\n",
          "script line 4: the value must be at most 1000000"},
+        {"key Nope\n", "script line 1: no key is called \"Nope\""},
+        {"frames 1\nkey Ctrl+Z\n", "script line 2: no key is called \"Ctrl+Z\""},
     };
     for (const auto& c : cases) {
         const Outcome run = RunGame(c.script);
@@ -34,6 +37,22 @@ TEST(DriverFaults, BadNumbersExitWith3NamingTheLine) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.script << run.errors;
         EXPECT_TRUE(run.Events("quit").empty()) << c.script;
     }
+}
+
+// The game hears a key by the name a real press gives it.
+TEST(DriverFaults, AKeyNamedInAnotherCaseIsPressedAsSdlSpellsIt) {
+    const std::string open = "wait 2.2\nclick UIHome/SettingButton\nwait 0.5\n";
+    auto settingsClosed = [](const Outcome& run) {
+        for (const auto& screen : run.Events("screen"))
+            if (screen["name"] == "UISetting" && screen["shown"] == false) return true;
+        return false;
+    };
+    const Outcome asSpelled = RunGame(open + "key Escape\nwait 0.5\n");
+    ASSERT_EQ(asSpelled.status, 0) << asSpelled.errors;
+    ASSERT_TRUE(settingsClosed(asSpelled));
+    const Outcome lowerCase = RunGame(open + "key escape\nwait 0.5\n");
+    ASSERT_EQ(lowerCase.status, 0) << lowerCase.errors;
+    EXPECT_EQ(lowerCase.trace, asSpelled.trace);
 }
 
 }  // namespace

@@ -217,8 +217,13 @@ bool ScriptDriver::Slide(const Args& args) {
     return _runFrame();
 }
 
+// The game hears a key by the name a real press gives, so a name SDL spells otherwise ("up",
+// "r") is sent as that press would send it, and one no key has fails the line.
 bool ScriptDriver::Key(const Args& args) {
-    _engine.GetInput().Key(args[0]);
+    if (!PressedKeyName) Fail("this build does not know key names");
+    std::string name = PressedKeyName(args[0]);
+    if (name.empty()) Fail("no key is called \"" + args[0] + "\"");
+    _engine.GetInput().Key(std::move(name));
     return _runFrame();
 }
 

@@ -29,10 +29,14 @@ class ScriptDriver {
     using RunFrame = std::function<bool()>;
     // Draws the current frame to a PNG file; throws on failure.
     using Screenshot = std::function<void(const std::string& file)>;
+    // The name a press of the key called `name` gives the game ("Up" for "up"), empty when no
+    // key has that name.
+    using KeyName = std::function<std::string(const std::string& name)>;
 
     ScriptDriver(Engine& engine, std::istream& script, RunFrame runFrame);
 
     Screenshot TakeScreenshot;
+    KeyName PressedKeyName;
 
     // Carries out the script to its end or to `quit`. Returns false if the game stopped first.
     // Throws ScriptError for a command that cannot be carried out.
