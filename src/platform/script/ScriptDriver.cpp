@@ -235,10 +235,11 @@ bool ScriptDriver::Type(const Args& args) {
 
 bool ScriptDriver::ScreenshotCommand(const Args& args) {
     if (!TakeScreenshot) Fail("this build cannot draw screenshots");
+    // A file that cannot be written is the machine's fault, not the script's.
     try {
         TakeScreenshot(args[0]);
     } catch (const std::exception& e) {
-        Fail(std::string("screenshot failed: ") + e.what());
+        throw std::runtime_error("script line " + std::to_string(_line) + ": " + e.what());
     }
     return true;
 }

@@ -39,7 +39,8 @@ class ScriptDriver {
     KeyName PressedKeyName;
 
     // Carries out the script to its end or to `quit`. Returns false if the game stopped first.
-    // Throws ScriptError for a command that cannot be carried out.
+    // Throws ScriptError for a command that cannot be carried out, std::runtime_error for a
+    // screenshot that cannot be written.
     bool Run();
 
   private:
