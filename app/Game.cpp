@@ -1,8 +1,10 @@
 #include "Game.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,6 +31,7 @@
 #include "platform/layout/Layout.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/HeadlessFrontend.h"
+#include "platform/sdl/KeyName.h"
 #include "platform/sdl/WindowFrontend.h"
 
 namespace lockstep {
@@ -69,7 +72,27 @@ std::ostream* OpenTrace(const std::string& name, std::unique_ptr<std::ofstream>&
     if (name.empty()) return nullptr;
     if (name == "-") return &std::cout;
     file = std::make_unique<std::ofstream>(name, std::ios::trunc);
-    if (!*file) throw OptionsError("cannot write the trace file " + name);
+    if (!*file)
+        throw std::runtime_error("cannot write the trace file " + name + ": " +
+                                 std::strerror(errno));
+    return file.get();
+}
+
+// How a message names the file an option gave, or the standard stream behind "-".
+std::string Named(const std::string& option, const std::string& what, const char* stream) {
+    return option == "-" ? what + " on " + stream : what + " file " + option;
+}
+
+// The stream behind "-" or a file name. A folder opens as a stream that reads nothing, which
+// would pass for an empty script.
+std::istream* OpenScript(const std::string& name, std::unique_ptr<std::ifstream>& file) {
+    if (name.empty()) return nullptr;
+    if (name == "-") return &std::cin;
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error))
+        throw OptionsError("cannot read the script file " + name + ": it is a folder");
+    file = std::make_unique<std::ifstream>(name);
+    if (!*file) throw OptionsError("cannot read the script file " + name);
     return file.get();
 }
 
@@ -145,14 +168,7 @@ ExitStatus RunGame(const Options& options) {
     std::unique_ptr<std::ofstream> traceFile;
     std::ostream* traceOut = OpenTrace(options.Trace, traceFile);
     std::unique_ptr<std::ifstream> scriptFile;
-    std::istream* script = nullptr;
-    if (options.Script == "-") {
-        script = &std::cin;
-    } else if (!options.Script.empty()) {
-        scriptFile = std::make_unique<std::ifstream>(options.Script);
-        if (!*scriptFile) throw OptionsError("cannot read the script file " + options.Script);
-        script = scriptFile.get();
-    }
+    std::istream* script = OpenScript(options.Script, scriptFile);
 
     const std::filesystem::path assets = AssetDir();
     RegisterGameKinds();
@@ -203,6 +219,7 @@ ExitStatus RunGame(const Options& options) {
     if (script) {
         ScriptDriver driver(engine, *script, runFrame);
         driver.TakeScreenshot = [&](const std::string& file) { frontend->SaveScreenshot(file); };
+        driver.PressedKeyName = PressedKeyName;
         driver.Run();
     } else {
         // Nothing drives the game: keep it going in real time until it is asked to stop.
@@ -210,6 +227,13 @@ ExitStatus RunGame(const Options& options) {
     }
     SaveOwnLevelsBeforeLeaving(engine);
     engine.GetTrace().Emit("quit");
+    // Told only now, so that the run and its save on leaving are the same as with a good file.
+    if (script && script->bad())
+        throw std::runtime_error(
+            "cannot read " + Named(options.Script, "the script", "standard input") + " to its end");
+    if (engine.GetTrace().Failed())
+        throw std::runtime_error(
+            "cannot write " + Named(options.Trace, "the trace", "standard output") + " to its end");
     return ExitOk;
 }
 

@@ -13,8 +13,9 @@ enum ExitStatus : int {
     ExitBadScript = 3,
 };
 
-// Runs the game; throws OptionsError for option values that cannot be used, ScriptError for a
-// script command that cannot be carried out.
+// Runs the game; throws OptionsError for option values that cannot be used (a script that cannot
+// be read), ScriptError for a script command that cannot be carried out, std::runtime_error for
+// anything else (a trace or screenshot that cannot be written).
 ExitStatus RunGame(const Options& options);
 
 }  // namespace lockstep

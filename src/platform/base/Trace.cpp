@@ -14,6 +14,7 @@ void Trace::Emit(std::string_view ev, const Fields& fields) {
     for (const auto& [key, value] : fields.items()) line[key] = value;
     *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     _out->flush();
+    if (!*_out) _failed = true;
 }
 
 }  // namespace lockstep

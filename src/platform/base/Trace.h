@@ -19,6 +19,9 @@ class Trace {
 
     void SetOutput(std::ostream* out) { _out = out; }
     bool Enabled() const { return _out != nullptr; }
+    // A line could not be written or flushed (a full disk): the trace is incomplete. The game
+    // goes on regardless; whoever gave the stream decides what to tell.
+    bool Failed() const { return _failed; }
 
     // Writes {"t":…, "f":…, "ev": ev, …fields} and flushes, so that a crash keeps what came before.
     void Emit(std::string_view ev, const Fields& fields = Fields::object());
@@ -31,6 +34,7 @@ class Trace {
   private:
     const Clock& _clock;
     std::ostream* _out = nullptr;
+    bool _failed = false;
 };
 
 }  // namespace lockstep

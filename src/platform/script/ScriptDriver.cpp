@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -15,6 +14,18 @@ namespace lockstep {
 namespace {
 constexpr float SwipeLength = 200;
 constexpr int DragFrames = 6;
+
+// Far beyond what any replay needs, and small enough that every value fits the type the game
+// takes it in and a script always ends.
+constexpr double LongestWait = 1e5;     // seconds of game time, more than a day
+constexpr int MostFrames = 10'000'000;  // about two days at 60 frames a second
+constexpr double FarthestPoint = 1e6;   // canvas units, far off the 750 x 1334 canvas
+constexpr double LargestSlide = 1e6;    // the slider clamps; this only keeps the value a float
+constexpr int MostRows = 10'000'000;
+
+std::string Whole(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
 
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -84,12 +95,23 @@ void ScriptDriver::Fail(const std::string& message) const {
     throw ScriptError("script line " + std::to_string(_line) + ": " + message);
 }
 
-double ScriptDriver::Number(const std::string& text, const char* what) const {
+double ScriptDriver::Number(const std::string& text, const char* what, double min,
+                            double max) const {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
         Fail(std::string(what) + " must be a number, not \"" + text + "\"");
+    if (value < min)
+        Fail(std::string(what) +
+             (min == 0 ? " must not be negative" : " must be at least " + Whole(min)));
+    if (value > max) Fail(std::string(what) + " must be at most " + Whole(max));
     return value;
+}
+
+int ScriptDriver::WholeNumber(const std::string& text, const char* what, int max) const {
+    const double value = Number(text, what, 0, max);
+    if (value != std::floor(value)) Fail(std::string(what) + " must be a whole number");
+    return static_cast<int>(value);
 }
 
 bool ScriptDriver::Frames(int count) {
@@ -99,8 +121,7 @@ bool ScriptDriver::Frames(int count) {
 }
 
 bool ScriptDriver::Wait(const Args& args) {
-    const double seconds = Number(args[0], "the time");
-    if (seconds < 0) Fail("the time must not be negative");
+    const double seconds = Number(args[0], "the time", 0, LongestWait);
     const Clock& clock = _engine.GetClock();
     const double until = clock.Time() + seconds;
     while (clock.Time() + Clock::Epsilon < until)
@@ -109,10 +130,7 @@ bool ScriptDriver::Wait(const Args& args) {
 }
 
 bool ScriptDriver::FramesCommand(const Args& args) {
-    const double count = Number(args[0], "the frame count");
-    if (count < 0 || count != std::floor(count)) Fail("the frame count must be a whole number");
-    if (count > std::numeric_limits<int>::max()) Fail("the frame count is too large");
-    return Frames(static_cast<int>(count));
+    return Frames(WholeNumber(args[0], "the frame count", MostFrames));
 }
 
 bool ScriptDriver::Swipe(const Args& args) {
@@ -129,7 +147,8 @@ bool ScriptDriver::Swipe(const Args& args) {
 
 bool ScriptDriver::DragCommand(const Args& args) {
     float v[4];
-    for (int i = 0; i < 4; ++i) v[i] = static_cast<float>(Number(args[i], "a coordinate"));
+    for (int i = 0; i < 4; ++i)
+        v[i] = static_cast<float>(Number(args[i], "a coordinate", -FarthestPoint, FarthestPoint));
     return Drag({v[0], v[1]}, {v[2], v[3]});
 }
 
@@ -176,10 +195,8 @@ bool ScriptDriver::ClickRow(const Args& args) {
     Node& listNode = Resolve(args[0]);
     auto* list = listNode.GetInParents<RecyclingList>();
     if (!list) Fail(args[0] + " is not a list");
-    const double index = Number(args[1], "the row index");
-    if (index < 0 || index != std::floor(index) || index >= list->Count())
-        Fail("the list at " + args[0] + " has no row " + args[1]);
-    const int row = static_cast<int>(index);
+    const int row = WholeNumber(args[1], "the row index", MostRows);
+    if (row >= list->Count()) Fail("the list at " + args[0] + " has no row " + args[1]);
     list->ScrollTo(row);
     if (!_runFrame()) return false;
     Node* rowNode = list->RowAt(row);
@@ -195,13 +212,18 @@ bool ScriptDriver::Slide(const Args& args) {
     if (!slider) Fail(args[0] + " is not a slider");
     if (!_engine.GetScene().ReachableByPointers(node) || !slider->Interactable)
         Fail(args[0] + " is hidden or not interactable");
-    const double value = Number(args[1], "the value");
+    const double value = Number(args[1], "the value", -LargestSlide, LargestSlide);
     slider->SetValue(static_cast<float>(value));
     return _runFrame();
 }
 
+// The game hears a key by the name a real press gives, so a name SDL spells otherwise ("up",
+// "r") is sent as that press would send it, and one no key has fails the line.
 bool ScriptDriver::Key(const Args& args) {
-    _engine.GetInput().Key(args[0]);
+    if (!PressedKeyName) Fail("this build does not know key names");
+    std::string name = PressedKeyName(args[0]);
+    if (name.empty()) Fail("no key is called \"" + args[0] + "\"");
+    _engine.GetInput().Key(std::move(name));
     return _runFrame();
 }
 
@@ -213,10 +235,11 @@ bool ScriptDriver::Type(const Args& args) {
 
 bool ScriptDriver::ScreenshotCommand(const Args& args) {
     if (!TakeScreenshot) Fail("this build cannot draw screenshots");
+    // A file that cannot be written is the machine's fault, not the script's.
     try {
         TakeScreenshot(args[0]);
     } catch (const std::exception& e) {
-        Fail(std::string("screenshot failed: ") + e.what());
+        throw std::runtime_error("script line " + std::to_string(_line) + ": " + e.what());
     }
     return true;
 }

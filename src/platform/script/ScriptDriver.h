@@ -29,13 +29,18 @@ class ScriptDriver {
     using RunFrame = std::function<bool()>;
     // Draws the current frame to a PNG file; throws on failure.
     using Screenshot = std::function<void(const std::string& file)>;
+    // The name a press of the key called `name` gives the game ("Up" for "up"), empty when no
+    // key has that name.
+    using KeyName = std::function<std::string(const std::string& name)>;
 
     ScriptDriver(Engine& engine, std::istream& script, RunFrame runFrame);
 
     Screenshot TakeScreenshot;
+    KeyName PressedKeyName;
 
     // Carries out the script to its end or to `quit`. Returns false if the game stopped first.
-    // Throws ScriptError for a command that cannot be carried out.
+    // Throws ScriptError for a command that cannot be carried out, std::runtime_error for a
+    // screenshot that cannot be written.
     bool Run();
 
   private:
@@ -66,7 +71,8 @@ class ScriptDriver {
 
     Node& Resolve(const std::string& path) const;
     [[noreturn]] void Fail(const std::string& message) const;
-    double Number(const std::string& text, const char* what) const;
+    double Number(const std::string& text, const char* what, double min, double max) const;
+    int WholeNumber(const std::string& text, const char* what, int max) const;
 
     Engine& _engine;
     std::istream& _script;
