@@ -10,7 +10,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
-#include "game/core/MapManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/levels/EditorLevelData.h"
@@ -203,7 +202,7 @@ void UIEditorLevel::PlayButtonClick() {
         [this, level = _curLevelData, id = _curLevelIndex + 1] {
             Managers& m = Registry();
             m.GameManager->SetGameModel(GameModel::Test);
-            m.MapManager->CreateMap(level, id);
+            if (!m.GameManager->StartLevel(level, id)) return;
             SetActive(false);
             m.UIManager->Game->SetActive(true);
         },
