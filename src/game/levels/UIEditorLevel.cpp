@@ -21,8 +21,10 @@
 #include "game/ui/UIPopTips.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RecyclingList.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep {
 
@@ -157,9 +159,12 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
 }
 
 void UIEditorLevel::CreateLevel() {
-    Registry().UIManager->CommonTextField->Show(
-        Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips), Texts().GetText(L::Ok),
-        [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
+    UICommonTextField& dialog = *Registry().UIManager->CommonTextField;
+    // A name is at most this long: the field stops taking characters there, as players expect.
+    dialog.InputField->CharacterLimit = MaxLevelNameLength;
+    dialog.Show(Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips),
+                Texts().GetText(L::Ok),
+                [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
 }
 
 // A creation the server refuses stops where it failed and reaches the error log: nothing is
