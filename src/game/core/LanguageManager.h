@@ -46,6 +46,7 @@ class LanguageManager : public Component {
         Level_Damaged = 104,
         Level_No_Start = 105,
         Level_Not_Opened = 106,
+        Create_Failed = 107,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

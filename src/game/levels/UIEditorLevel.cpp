@@ -19,6 +19,8 @@
 #include "game/ui/UIGame.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIPopTips.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InputField.h"
@@ -167,11 +169,17 @@ void UIEditorLevel::CreateLevel() {
                 [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
 }
 
-// A creation the server refuses stops where it failed and reaches the error log: nothing is
-// added and the grids stay as they were.
+// A creation the store refuses (a full disk, a server that is down) is logged and told: nothing
+// is added, and the grids and the rest of the editor stay as they were.
 Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
     const LevelRef level = EditorLevelData(name).LevelData;
-    co_await Player().CreateLevelData(level);
+    const Outcome<> created = co_await Attempt(Player().CreateLevelData(level));
+    if (!created) {
+        GetEngine().Errors().Report("the level \"" + name +
+                                    "\" could not be created: " + MessageOf(created.Error()));
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Failed));
+        co_return;
+    }
     // Appended just now, whatever else was created meanwhile.
     _curLevelIndex = static_cast<int32_t>(Player().EditorLevelDatas.size()) - 1;
     CreateMap(level);
