@@ -120,8 +120,13 @@ Task<void> GameStar::Download() {
     query.EqualTo.emplace_back("public", true);
     query.EqualTo.emplace_back("checked", true);
     query.AscendingBy = "createdAt";
-    const auto records = co_await client.Find(query);
-    TakeLevels(records, Player().LevelDatas, "published level");
+    // Page by page, the query's own limit each: a page shorter than that is the last one.
+    for (;;) {
+        const auto records = co_await client.Find(query);
+        TakeLevels(records, Player().LevelDatas, "published level");
+        if (records.size() < static_cast<size_t>(query.Limit)) break;
+        query.Skip += query.Limit;
+    }
 
     CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {
