@@ -93,7 +93,13 @@ Task<CloudObject> GameStar::LogInOrSignUp() {
     Outcome<CloudObject> loggedIn =
         co_await Attempt(client.LogIn(Player().UserName, Player().PassWord));
     if (loggedIn || !IsNoSuchUser(loggedIn.Error())) co_return loggedIn.Take();
-    co_return co_await client.SignUp(Player().UserName, Player().PassWord);
+    Outcome<CloudObject> signedUp =
+        co_await Attempt(client.SignUp(Player().UserName, Player().PassWord));
+    if (signedUp || BackendCodeOf(signedUp.Error()) != BackendCode::UsernameTaken)
+        co_return signedUp.Take();
+    // The account was made after all: a sign-up the game did not hear the end of (killed, or
+    // an answer lost), or another launch on this device a moment earlier.
+    co_return co_await client.LogIn(Player().UserName, Player().PassWord);
 }
 
 Task<void> GameStar::OnLogin() {
