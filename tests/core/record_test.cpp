@@ -22,7 +22,8 @@ TEST_F(Writers, CreateLinksTheRecordAndUpdateWritesOnlyGridsAndFlags) {
     launch->Wait(Player().CreateLevelData(level));
     ASSERT_FALSE(level->ObjectId.empty());
     EXPECT_EQ(Player().EditorLevelDatas.back(), level);
-    const auto linked = Player().CurrentUser->GetObjects("editorLevelDatas");
+    const auto linked = launch->Read(CloudObject::UserClass, Player().CurrentUser->ObjectId())
+                            .GetObjects("editorLevelDatas");
     ASSERT_FALSE(linked.empty());
     EXPECT_EQ(linked.back().ObjectId(), level->ObjectId);
     EXPECT_EQ(GameStar::AnalysisLevelData(Stored(level->ObjectId))->LevelName, "mine");

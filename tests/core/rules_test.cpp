@@ -205,7 +205,10 @@ TEST_F(GameFixture, APieceLeftHiddenByABoardWithoutAStartTakesNoPart) {
     for (const Case& c : {Case{"the Black piece reaches its End", {"SE."}},
                           Case{"the Black piece steps on a road", {"S.E"}}}) {
         SCOPED_TRACE(c.what);
-        Build(MakeLevel({".SE"}, {".SE"}));
+        // The only published level: its win leads to no next level behind the curtain.
+        const LevelRef first = MakeLevel({".SE"}, {".SE"});
+        Player().LevelDatas = {first};
+        Build(first);
         Game().HeroMove(D::Right);
         Seconds(0.5);
         ASSERT_EQ(Game().GameState, GameState::GameWin);

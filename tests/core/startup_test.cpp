@@ -171,7 +171,7 @@ TEST_F(StartUp, AFailureIsShownWithARetryThatStartsAgain) {
     }
 }
 
-TEST_F(StartUp, TheCatalogueIsPublicAndCheckedOnlyOldestFirstAtMostAHundred) {
+TEST_F(StartUp, TheCatalogueIsPublicAndCheckedOnlyOldestFirst) {
     WriteCatalogue(101);
     {
         // A sent level waiting for approval and a private level are not published.
@@ -187,9 +187,9 @@ TEST_F(StartUp, TheCatalogueIsPublicAndCheckedOnlyOldestFirstAtMostAHundred) {
     }
     auto launch = Started();
     const auto names = Names();
-    ASSERT_EQ(names.size(), 100u);
+    ASSERT_EQ(names.size(), 101u);
     EXPECT_EQ(names.front(), "level0");
-    EXPECT_EQ(names.back(), "level99");
+    EXPECT_EQ(names.back(), "level100");
 }
 
 TEST_F(StartUp, AMalformedRecordIsLeftOutAndNamed) {

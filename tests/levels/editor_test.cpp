@@ -8,6 +8,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RecyclingList.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep::test {
 namespace {
@@ -175,10 +176,10 @@ TEST_F(Editor, ANameDialogClosedOrConfirmedEmptyCreatesNothing) {
     EXPECT_TRUE(Events("editor-level").empty());
 }
 
-TEST_F(Editor, ALongNameIsKeptWholeAndShownCutToItsPlace) {
-    const std::string name = "  " + std::string(300, 'W') + " 名字 ";
+TEST_F(Editor, ALongNameStopsAtTheLimitAndIsShownCutToItsPlace) {
     Open();
-    Create(name);
+    Create("  " + std::string(300, 'W') + " 名字 ");
+    const std::string name = "  " + std::string(MaxLevelNameLength - 2, 'W');
     EXPECT_EQ(Own(0).Get("levelName"), name);
     EXPECT_EQ(Screen().LevelName->GetText(), "0-" + name);
     EXPECT_TRUE(Screen().LevelName->Ellipsis);

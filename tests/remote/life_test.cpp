@@ -164,7 +164,7 @@ TEST_F(Life, ProgressRaisedInOneRunIsReadInTheNext) {
     EXPECT_TRUE(launch->engine.Errors().Messages().empty());
 }
 
-TEST_F(Life, TheCatalogueIsTheHundredOldestPublishedLevels) {
+TEST_F(Life, TheCatalogueIsEveryPublishedLevelOldestFirst) {
     RemoteAdmin admin(Env("LOCKSTEP_TEST_SERVER"), Env("LOCKSTEP_TEST_APP_ID"),
                       Env("LOCKSTEP_MASTER_KEY"));
     const std::string tag = Unique("catalogue");
@@ -183,17 +183,16 @@ TEST_F(Life, TheCatalogueIsTheHundredOldestPublishedLevels) {
     auto launch = Started();
     ASSERT_TRUE(launch->Released());
     const Lines names = Names(Player().LevelDatas);
-    ASSERT_EQ(names.size(), 100u);
-    Lines oldest;
-    for (const auto& level : admin.Catalogue())
-        if (oldest.size() < 100) oldest.push_back(level.Data["levelName"]);
-    EXPECT_EQ(names, oldest);
-    // Ours in the order they were made; the newest is the one the limit leaves out.
+    ASSERT_GT(names.size(), 100u);  // more than one page
+    Lines all;
+    for (const auto& level : admin.Catalogue()) all.push_back(level.Data["levelName"]);
+    EXPECT_EQ(names, all);
+    // Ours in the order they were made, the newest too.
     Lines ours;
     for (const auto& name : names)
         if (name.rfind(tag, 0) == 0) ours.push_back(name);
     EXPECT_TRUE(std::is_sorted(ours.begin(), ours.end()));
-    EXPECT_FALSE(Holds(names, tag + "-100"));
+    EXPECT_TRUE(Holds(names, tag + "-100"));
     EXPECT_FALSE(Holds(names, tag + "-unpublished"));
 }
 

@@ -15,6 +15,7 @@
 #include "game/ui/UIGame.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIPopTips.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/Verdict.h"
 
@@ -27,6 +28,22 @@ OtherPiece AsOther(const Hero* hero) {
     if (!hero || !hero->Owner().ActiveSelf()) return OtherPiece::Absent();
     if (hero->IsMoving()) return OtherPiece::Moving();
     return OtherPiece::RestingOn(KindOf(hero->CurBlock));
+}
+
+// What the player is told of a level that cannot be built.
+int ProblemText(const std::exception& error) {
+    using L = LanguageManager;
+    const auto* unbuildable = dynamic_cast<const UnbuildableLevel*>(&error);
+    if (!unbuildable) return L::Level_Not_Opened;
+    switch (unbuildable->Why) {
+        case UnbuildableLevel::Reason::Size:
+            return L::Level_Wrong_Size;
+        case UnbuildableLevel::Reason::Cells:
+            return L::Level_Damaged;
+        case UnbuildableLevel::Reason::NoStart:
+            return L::Level_No_Start;
+    }
+    return L::Level_Not_Opened;
 }
 }  // namespace
 
@@ -90,10 +107,41 @@ void GameManager::ResetGame() {
 void GameManager::NextLevel() {
     Managers::Instance()->UIManager->Loading->Show(
         [this] {
-            Managers::Instance()->MapManager->CreateNextMap();
-            SetGameState(GameState::Gaming);
+            if (Built([] { Managers::Instance()->MapManager->CreateNextMap(); }))
+                SetGameState(GameState::Gaming);
         },
         0.4f);
+}
+
+bool GameManager::StartLevel(LevelRef level, int levelId) {
+    return Built([this, &level, levelId] {
+        if (GameModel == GameModel::Normal) MapManager::RequireStarts(*level);
+        Managers::Instance()->MapManager->CreateMap(std::move(level), levelId);
+    });
+}
+
+bool GameManager::Built(const std::function<void()>& build) {
+    try {
+        build();
+        return true;
+    } catch (const std::exception& e) {
+        GetEngine().Errors().Report(std::string("a level could not be opened: ") + e.what());
+        LeaveLevel();
+        Managers::Instance()->UIManager->PopTips->ShowPop(
+            Managers::Instance()->LanguageManager->GetText(ProblemText(e)));
+        return false;
+    }
+}
+
+void GameManager::LeaveLevel() {
+    Managers& m = *Managers::Instance();
+    if (GameModel == GameModel::Test)
+        m.UIManager->EditorLevel->Show();
+    else
+        m.UIManager->Home->Show();
+    m.MapManager->OnExitMap();
+    m.UIManager->Game->SetActive(false);
+    SetGameState(GameState::Ready);
 }
 
 void GameManager::BackHome() {

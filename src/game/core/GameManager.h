@@ -2,6 +2,8 @@
 // move rules into a failure or a win.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/Task.h"
 #include "platform/scene/Component.h"
 #include "puzzle/LevelData.h"
@@ -31,9 +33,19 @@ class GameManager : public Component {
     // The next published level behind the curtain; runs 0.5 s after a won level but the last.
     void NextLevel();
 
+    // Puts a level on the boards to be played, under the curtain, after the model is set; a
+    // published level (model Normal) needs a Start on each board. A level that cannot be built
+    // takes the player back where leaving a level leads, with a toast that names the problem,
+    // instead of an empty game screen. Whether the level is on the boards.
+    bool StartLevel(LevelRef level, int levelId);
+    // Takes the level off the boards and shows the home screen, or the editor after a test play.
+    void LeaveLevel();
+
     static constexpr double FollowUpDelay = 0.5;
 
   private:
+    // Runs a build of the boards; a failure goes to the error log and leaves the level.
+    bool Built(const std::function<void()>& build);
     void BackHome();
     void BackToEditor();
     // The test-play win dialog's Send: a copy of the level goes to the server for approval.

@@ -93,7 +93,13 @@ Task<CloudObject> GameStar::LogInOrSignUp() {
     Outcome<CloudObject> loggedIn =
         co_await Attempt(client.LogIn(Player().UserName, Player().PassWord));
     if (loggedIn || !IsNoSuchUser(loggedIn.Error())) co_return loggedIn.Take();
-    co_return co_await client.SignUp(Player().UserName, Player().PassWord);
+    Outcome<CloudObject> signedUp =
+        co_await Attempt(client.SignUp(Player().UserName, Player().PassWord));
+    if (signedUp || BackendCodeOf(signedUp.Error()) != BackendCode::UsernameTaken)
+        co_return signedUp.Take();
+    // The account was made after all: a sign-up the game did not hear the end of (killed, or
+    // an answer lost), or another launch on this device a moment earlier.
+    co_return co_await client.LogIn(Player().UserName, Player().PassWord);
 }
 
 Task<void> GameStar::OnLogin() {
@@ -120,8 +126,13 @@ Task<void> GameStar::Download() {
     query.EqualTo.emplace_back("public", true);
     query.EqualTo.emplace_back("checked", true);
     query.AscendingBy = "createdAt";
-    const auto records = co_await client.Find(query);
-    TakeLevels(records, Player().LevelDatas, "published level");
+    // Page by page, the query's own limit each: a page shorter than that is the last one.
+    for (;;) {
+        const auto records = co_await client.Find(query);
+        TakeLevels(records, Player().LevelDatas, "published level");
+        if (records.size() < static_cast<size_t>(query.Limit)) break;
+        query.Skip += query.Limit;
+    }
 
     CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {

@@ -53,12 +53,19 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 3> Added{{
+constexpr std::array<Texts, 8> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
     // The caption of the editor's tool that empties cells.
     {LanguageManager::Delete, "删除", "Delete"},
+    // Toasts are one line: short enough for its width in both languages.
+    {LanguageManager::Level_Wrong_Size, "关卡尺寸有误，无法打开", "This level is the wrong size."},
+    {LanguageManager::Level_Damaged, "关卡已损坏，无法打开", "This level is damaged."},
+    {LanguageManager::Level_No_Start, "关卡缺少起点，无法打开",
+     "This level has no starting point."},
+    {LanguageManager::Level_Not_Opened, "无法打开这个关卡", "This level can't be opened."},
+    {LanguageManager::Create_Failed, "关卡创建失败，请稍后重试", "Couldn't create the level."},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.

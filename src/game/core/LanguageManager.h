@@ -41,6 +41,12 @@ class LanguageManager : public Component {
         Start_Failed = 100,
         Retry = 101,
         Delete = 102,
+        // Toasts of a level that cannot be opened, by what is wrong with it.
+        Level_Wrong_Size = 103,
+        Level_Damaged = 104,
+        Level_No_Start = 105,
+        Level_Not_Opened = 106,
+        Create_Failed = 107,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

@@ -32,19 +32,38 @@ Block* BlockArray::At(int row, int col) const {
 }
 
 namespace {
+using Reason = UnbuildableLevel::Reason;
+
+std::string Named(const LevelData& level) {
+    return "level \"" + level.LevelName + "\"";
+}
+
+std::string Board(MapType map) {
+    return " the " + std::string(NameOf(map)) + " board";
+}
+
+std::string At(int row, int col, MapType map) {
+    return " at (" + std::to_string(row) + ", " + std::to_string(col) + ") of" + Board(map);
+}
+
 void Validate(const LevelData& level) {
-    const std::string name = "level \"" + level.LevelName + "\"";
     if (level.Row < 1 || level.Col < 1 || level.Row > MapManager::MaxSize ||
         level.Col > MapManager::MaxSize)
-        throw std::invalid_argument(name + " is " + std::to_string(level.Row) + " x " +
-                                    std::to_string(level.Col) + "; the boards show 1 x 1 to 7 x 7");
+        throw UnbuildableLevel(Reason::Size, Named(level) + " is " + std::to_string(level.Row) +
+                                                 " x " + std::to_string(level.Col) +
+                                                 "; the boards show 1 x 1 to 7 x 7");
     for (MapType map : BothMaps)
         for (int r = 0; r < level.Row; ++r)
-            for (int c = 0; c < level.Col; ++c)
-                if (!level.GetFormationCell(map, r, c))
-                    throw std::invalid_argument(name + " has no cell at (" + std::to_string(r) +
-                                                ", " + std::to_string(c) + ") of map " +
-                                                std::to_string(static_cast<int>(map)));
+            for (int c = 0; c < level.Col; ++c) {
+                const CellRef cell = level.GetFormationCell(map, r, c);
+                if (!cell)
+                    throw UnbuildableLevel(Reason::Cells,
+                                           Named(level) + " has no cell" + At(r, c, map));
+                if (NameOf(static_cast<BlockType>(cell->BlockId)).empty())
+                    throw UnbuildableLevel(Reason::Cells, Named(level) + " has kind " +
+                                                              std::to_string(cell->BlockId) +
+                                                              At(r, c, map));
+            }
 }
 
 // Views beyond the level's size stay made but hidden, so the grid places only the level's cells.
@@ -159,7 +178,23 @@ void MapManager::CreateNextMap() {
         player.UnlockLevelId = CurLevelId;
         player.SetUnlockLevelId(CurLevelId);
     }
-    CreateMap(player.LevelDatas.at(static_cast<size_t>(CurLevelId - 1)), CurLevelId);
+    const LevelRef& next = player.LevelDatas.at(static_cast<size_t>(CurLevelId - 1));
+    RequireStarts(*next);
+    CreateMap(next, CurLevelId);
+}
+
+void MapManager::RequireStarts(const ::lockstep::LevelData& level) {
+    Validate(level);
+    for (MapType map : BothMaps) {
+        bool found = false;
+        for (int r = 0; r < level.Row && !found; ++r)
+            for (int c = 0; c < level.Col && !found; ++c) {
+                const CellRef cell = level.GetFormationCell(map, r, c);
+                found = cell && static_cast<BlockType>(cell->BlockId) == BlockType::Start;
+            }
+        if (!found)
+            throw UnbuildableLevel(Reason::NoStart, Named(level) + " has no Start on" + Board(map));
+    }
 }
 
 void MapManager::ResetGame() {

@@ -3,6 +3,8 @@
 // level and takes it off again. Views are made once and reused for every later level.
 #pragma once
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -32,6 +34,15 @@ class BlockArray {
     std::vector<Block*> _cells;
 };
 
+// A level the boards cannot take; the reason picks what the player is told.
+class UnbuildableLevel : public std::invalid_argument {
+  public:
+    enum class Reason { Size, Cells, NoStart };
+    UnbuildableLevel(Reason reason, const std::string& what)
+        : std::invalid_argument(what), Why(reason) {}
+    Reason Why;
+};
+
 class MapManager : public Component {
   public:
     // The largest board the game screen shows in full.
@@ -54,10 +65,15 @@ class MapManager : public Component {
     LevelRef LevelData;
     int32_t CurLevelId = 1;
 
-    // Throws std::invalid_argument, before anything changes, for a level larger than the boards
-    // can show, an empty one, or one whose grids miss a cell.
+    // Throws UnbuildableLevel, before anything changes, for a level larger than the boards can
+    // show, an empty one, or one whose grids miss a cell or hold a kind that is no BlockType.
     void CreateMap(LevelRef levelData, int levelId);
+    // Throws as CreateMap does, and for a level with a board without a Start, once the unlock
+    // level is raised: the player has passed the level before it all the same.
     void CreateNextMap();
+    // Whether a published level can be played: CreateMap's checks, and a Start on each board,
+    // since a board without one would have no piece to move. Throws UnbuildableLevel.
+    static void RequireStarts(const ::lockstep::LevelData& level);
     void ResetGame();
     void OnExitMap();
     void CreateBlock(MapType mapType, int row, int col, const CellData& data);

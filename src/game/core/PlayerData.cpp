@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "game/core/Const.h"
@@ -24,11 +25,21 @@ constexpr std::string_view PasswordKey = "lockstep account password v1";
 constexpr double FirstRetry = 1.0;
 constexpr double LongestRetry = 60.0;
 
-int RecordInt(const CloudObject& record, const char* key) {
+// A 32-bit integer under the key; none for anything else.
+std::optional<int> ReadInt(const CloudObject& record, const char* key) {
     const auto value = record.Get(key);
-    if (!value.is_number_integer())
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto number = value.get<int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+int RecordInt(const CloudObject& record, const char* key) {
+    const auto value = ReadInt(record, key);
+    if (!value)
         throw std::runtime_error("the progress record has no integer \"" + std::string(key) + "\"");
-    return value.get<int>();
+    return *value;
 }
 
 }  // namespace
@@ -49,11 +60,13 @@ int PlayerData::UnsavedUnlockLevel() const {
 Task<void> PlayerData::StoreUnlockLevel(int levelId) {
     double delay = FirstRetry;
     for (;;) {
-        // Never stores less than a level still waiting from an earlier failed save.
-        const int value = std::max(levelId, UnsavedUnlockLevel());
+        // Never stores less than a level still waiting from an earlier failed save, nor less
+        // than the record held.
+        const int value = std::max({levelId, UnsavedUnlockLevel(), _storedUnlockLevel.value_or(0)});
         UserData->Set("unlockLevelId", value);
         const Outcome<> saved = co_await Attempt(Client->Save(*UserData));
         if (saved) {
+            _storedUnlockLevel = value;
             if (Device() && UnsavedUnlockLevel() <= value)
                 Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
             co_return;
@@ -86,12 +99,29 @@ void PlayerData::SetSessionToken() {
     if (Device() && CurrentUser) Device()->Secrets.Set(Const::Token, CurrentUser->SessionToken());
 }
 
+int PlayerData::KeptUnlockLevel() const {
+    if (!Device()) return 1;
+    return std::max(Device()->Prefs.GetInt(Const::UnlockLevelId, 1), UnsavedUnlockLevel());
+}
+
 void PlayerData::GetUserData() {
     if (!CurrentUser) return;
     UserData = CurrentUser->GetObject("userData");
-    if (!UserData || !UserData->IsDataAvailable())
-        throw std::runtime_error("the player's progress record could not be read");
-    UnlockLevelId = RecordInt(*UserData, "unlockLevelId");
+    _storedUnlockLevel.reset();
+    if (UserData && UserData->IsDataAvailable())
+        _storedUnlockLevel = ReadInt(*UserData, "unlockLevelId");
+    if (_storedUnlockLevel) {
+        UnlockLevelId = *_storedUnlockLevel;
+        return;
+    }
+    // A record that is gone or holds something else must not stop the game, nor cost the player
+    // what this device knows of the progress.
+    UnlockLevelId = KeptUnlockLevel();
+    const std::string record = UserData ? " " + UserData->ObjectId() : std::string();
+    GetEngine().Errors().Report("the player's progress record" + record +
+                                " could not be read; it is left as it is, and play goes on from "
+                                "level " +
+                                std::to_string(UnlockLevelId) + " as kept on this device");
 }
 
 Task<void> PlayerData::CreateUserData() {
@@ -103,6 +133,7 @@ Task<void> PlayerData::CreateUserData() {
     UnlockLevelId = unlock;
     CurrentUser->Set("userData", *UserData);
     co_await Client->Save(*CurrentUser);
+    _storedUnlockLevel = unlock;
 }
 
 void PlayerData::SetUnlockLevelId(int levelId) {
@@ -110,7 +141,9 @@ void PlayerData::SetUnlockLevelId(int levelId) {
         // Kept on the device first: if no save gets through, the next launch still has it.
         if (Device() && UnsavedUnlockLevel() < levelId)
             Device()->Prefs.SetInt(Const::UnsavedUnlockLevelId, levelId);
-        GetEngine().Spawn(StoreUnlockLevel(levelId));
+        // A record whose value is unknown is never written: any value might be lower than the
+        // one it holds. The device keeps the level for a launch that can read the record.
+        if (_storedUnlockLevel) GetEngine().Spawn(StoreUnlockLevel(levelId));
     } else if (Device()) {
         Device()->Prefs.SetInt(Const::UnlockLevelId, levelId);
     }
@@ -121,7 +154,8 @@ void PlayerData::ApplyUnsavedUnlockLevel() {
     if (unsaved > UnlockLevelId) {
         UnlockLevelId = unsaved;
         SetUnlockLevelId(unsaved);
-    } else if (Device() && Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
+    } else if (Device() && _storedUnlockLevel && *_storedUnlockLevel >= unsaved &&
+               Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
         Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
     }
 }

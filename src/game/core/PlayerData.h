@@ -43,14 +43,16 @@ class PlayerData : public Component {
     std::string GetSessionToken() const;
     void SetSessionToken();
 
-    // Progress.
+    // Progress. A record that is missing or unreadable is unknown: the level kept on the device
+    // is played on, and no unlock level is written to the record while the game runs.
     void GetUserData();
     Task<void> CreateUserData();
     // Started: stores a raised unlock level the caller has already put in UnlockLevelId. A
     // failed save is retried while the game runs, and the level is kept on the device until it
     // is stored, so the next launch can apply it.
     void SetUnlockLevelId(int levelId);
-    // Applies an unlock level that an earlier run could not store; it never lowers the level.
+    // Applies an unlock level that an earlier run could not store; it never lowers the level, and
+    // the device forgets it only once the record is known to hold as much.
     void ApplyUnsavedUnlockLevel();
     Task<int> GetIsGuide();
     void SetIsGuide(int guide);
@@ -76,9 +78,14 @@ class PlayerData : public Component {
     Backend& SignedInClient() const;
     // The highest unlock level that no save has stored yet, 0 for none.
     int UnsavedUnlockLevel() const;
+    // The best unlock level the device knows of by itself: its own and the unsaved one.
+    int KeptUnlockLevel() const;
     Task<void> StoreUnlockLevel(int levelId);
     Task<void> StoreGuide(int guide);
 
+    // What the progress record is known to hold; none while that is unknown (not read yet, or
+    // a record missing or unreadable).
+    std::optional<int> _storedUnlockLevel;
     // Stand-ins for the device's preferences when there is no device.
     int _guide = 0;
     float _music = 1.0f;

@@ -41,8 +41,11 @@ Task<void> PlayerData::CreateLevelData(LevelRef levelData) {
     Backend& client = SignedInClient();
     CloudObject record = NewRecord(*levelData, levelData->Public);
     co_await client.Save(record);
-    CurrentUser->AddToArray("editorLevelDatas", record);
-    co_await client.Save(*CurrentUser);
+    // Appended through a reference of the user, not the signed-in user itself: after a failed
+    // save the append would stay pending there, and the next creation would store this level too.
+    CloudObject user = CloudObject::Reference(CloudObject::UserClass, CurrentUser->ObjectId());
+    user.AddToArray("editorLevelDatas", record);
+    co_await client.Save(user);
     levelData->ObjectId = record.ObjectId();
     EditorLevelDatas.push_back(levelData);
 }

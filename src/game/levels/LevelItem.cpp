@@ -7,7 +7,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
-#include "game/core/MapManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/levels/UIHome.h"
@@ -77,7 +76,7 @@ void LevelItem::EnterLevel() {
         [level = LevelData, id = LevelId, &engine = GetEngine()] {
             Managers& m = *Managers::Instance();
             m.GameManager->SetGameModel(GameModel::Normal);
-            m.MapManager->CreateMap(level, id);
+            if (!m.GameManager->StartLevel(level, id)) return;
             m.UIManager->Home->SetActive(false);
             m.UIManager->Game->SetActive(true);
             // Not waited for: the curtain lifts and the level is playable while the flag is

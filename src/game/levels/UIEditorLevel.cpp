@@ -10,7 +10,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
-#include "game/core/MapManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/levels/EditorLevelData.h"
@@ -20,10 +19,14 @@
 #include "game/ui/UIGame.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIPopTips.h"
+#include "platform/base/ErrorLog.h"
+#include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RecyclingList.h"
+#include "puzzle/LevelRecord.h"
 
 namespace lockstep {
 
@@ -158,16 +161,25 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
 }
 
 void UIEditorLevel::CreateLevel() {
-    Registry().UIManager->CommonTextField->Show(
-        Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips), Texts().GetText(L::Ok),
-        [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
+    UICommonTextField& dialog = *Registry().UIManager->CommonTextField;
+    // A name is at most this long: the field stops taking characters there, as players expect.
+    dialog.InputField->CharacterLimit = MaxLevelNameLength;
+    dialog.Show(Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips),
+                Texts().GetText(L::Ok),
+                [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
 }
 
-// A creation the server refuses stops where it failed and reaches the error log: nothing is
-// added and the grids stay as they were.
+// A creation the store refuses (a full disk, a server that is down) is logged and told: nothing
+// is added, and the grids and the rest of the editor stay as they were.
 Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
     const LevelRef level = EditorLevelData(name).LevelData;
-    co_await Player().CreateLevelData(level);
+    const Outcome<> created = co_await Attempt(Player().CreateLevelData(level));
+    if (!created) {
+        GetEngine().Errors().Report("the level \"" + name +
+                                    "\" could not be created: " + MessageOf(created.Error()));
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Failed));
+        co_return;
+    }
     // Appended just now, whatever else was created meanwhile.
     _curLevelIndex = static_cast<int32_t>(Player().EditorLevelDatas.size()) - 1;
     CreateMap(level);
@@ -203,7 +215,7 @@ void UIEditorLevel::PlayButtonClick() {
         [this, level = _curLevelData, id = _curLevelIndex + 1] {
             Managers& m = Registry();
             m.GameManager->SetGameModel(GameModel::Test);
-            m.MapManager->CreateMap(level, id);
+            if (!m.GameManager->StartLevel(level, id)) return;
             SetActive(false);
             m.UIManager->Game->SetActive(true);
         },

@@ -9,8 +9,6 @@
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
 #include "game/core/UIManager.h"
-#include "game/levels/UIEditorLevel.h"
-#include "game/levels/UIHome.h"
 #include "game/ui/UICommonTips.h"
 #include "game/ui/UILoading.h"
 #include "platform/engine/Engine.h"
@@ -122,19 +120,8 @@ void UIGame::ResetGame() {
 
 void UIGame::ExitGame() {
     PlayButtonSound();
-    auto leave = [this] {
-        Registry().UIManager->Loading->Show(
-            [this] {
-                Managers& m = Registry();
-                if (m.GameManager->GameModel == GameModel::Test)
-                    m.UIManager->EditorLevel->Show();
-                else
-                    m.UIManager->Home->Show();
-                m.MapManager->OnExitMap();
-                SetActive(false);
-                m.GameManager->SetGameState(GameState::Ready);
-            },
-            0.4f);
+    auto leave = [] {
+        Registry().UIManager->Loading->Show([] { Registry().GameManager->LeaveLevel(); }, 0.4f);
     };
     using L = LanguageManager;
     const L& texts = *Registry().LanguageManager;

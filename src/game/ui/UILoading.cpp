@@ -1,5 +1,6 @@
 #include "game/ui/UILoading.h"
 
+#include "platform/base/ErrorLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/Fade.h"
@@ -21,7 +22,12 @@ void UILoading::Show(std::function<void()> callBack, float duration) {
         FadeTo(*Loading, 1, duration)
             ->OnComplete([this, callBack = std::move(callBack), duration, &trace] {
                 trace.Emit("curtain", {{"phase", "black"}});
-                if (callBack) callBack();
+                // A change that fails under the curtain still lets the player see the game again.
+                try {
+                    if (callBack) callBack();
+                } catch (...) {
+                    GetEngine().Errors().ReportCurrent("the change under the curtain");
+                }
                 GetEngine().Tweens().Play(FadeTo(*Loading, 0, duration)->OnComplete([this, &trace] {
                     SetActive(false);
                     trace.Emit("curtain", {{"phase", "clear"}});

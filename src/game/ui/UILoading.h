@@ -14,8 +14,9 @@ class UILoading : public UIScreen {
   public:
     Image* Loading = nullptr;  // laid over the whole canvas; only its alpha changes
 
-    // Catches pointers at once, fades to black in `duration` seconds, runs `callBack` (if any),
-    // fades back in `duration`, then lets pointers through again. The trace tells each phase:
+    // Catches pointers at once, fades to black in `duration` seconds, runs `callBack` (if any; a
+    // failure of it goes to the error log), fades back in `duration`, then lets pointers through
+    // again. The trace tells each phase:
     // {"ev":"curtain","phase":"cover","duration"}, then "black", then "clear".
     void Show(std::function<void()> callBack, float duration);
     void Hide() { SetActive(false); }
