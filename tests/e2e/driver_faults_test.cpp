@@ -30,7 +30,7 @@ TEST(DriverFaults, BadNumbersAndUnknownKeysExitWith3NamingTheLine) {
         {"wait 2.2\nclick UIHome/SettingButton\nwait 0.5\nslide UISetting/MusicSlider 1e39\n",
          "script line 4: the value must be at most 1000000"},
         {"key Nope\n", "script line 1: no key is called \"Nope\""},
-        {"frames 1\nkey Ctrl+Z\n", "script line 2: no key is called \"Ctrl+Z\""},
+        {"frames 1\nkey Ctrl+Nope\n", "script line 2: no key is called \"Nope\""},
     };
     for (const auto& c : cases) {
         const Outcome run = RunGame(c.script);

@@ -1,8 +1,12 @@
 #include "platform/script/ScriptDriver.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/widgets/InputField.h"
@@ -218,12 +222,35 @@ bool ScriptDriver::Slide(const Args& args) {
 }
 
 // The game hears a key by the name a real press gives, so a name SDL spells otherwise ("up",
-// "r") is sent as that press would send it, and one no key has fails the line.
+// "r") is sent as that press would send it, and one no key has fails the line. Held modifiers
+// come first, in one order whatever order the line gives them: "Shift+Ctrl+Z".
 bool ScriptDriver::Key(const Args& args) {
     if (!PressedKeyName) Fail("this build does not know key names");
-    std::string name = PressedKeyName(args[0]);
-    if (name.empty()) Fail("no key is called \"" + args[0] + "\"");
-    _engine.GetInput().Key(std::move(name));
+    static constexpr std::array<std::string_view, 3> Modifiers{"Shift", "Ctrl", "Alt"};
+    std::array<bool, Modifiers.size()> held{};
+    std::string_view rest = args[0];
+    for (bool found = true; found;) {
+        found = false;
+        for (size_t m = 0; m < Modifiers.size(); ++m) {
+            const std::string_view prefix = Modifiers[m];
+            // "Ctrl++" holds Ctrl over the plus key: a modifier needs something after its '+'.
+            if (rest.size() > prefix.size() + 1 && rest[prefix.size()] == '+' &&
+                std::equal(prefix.begin(), prefix.end(), rest.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                })) {
+                if (held[m]) Fail(std::string(prefix) + " is held twice in \"" + args[0] + "\"");
+                held[m] = found = true;
+                rest.remove_prefix(prefix.size() + 1);
+            }
+        }
+    }
+    const std::string key = PressedKeyName(std::string(rest));
+    if (key.empty()) Fail("no key is called \"" + std::string(rest) + "\"");
+    std::string name;
+    for (size_t m = 0; m < Modifiers.size(); ++m)
+        if (held[m]) name += std::string(Modifiers[m]) + "+";
+    _engine.GetInput().Key(name + key);
     return _runFrame();
 }
 

@@ -1,6 +1,7 @@
 // Plays a script of input commands against the running game, one line at a time:
 //   wait S | frames N | swipe up|down|left|right | drag X1 Y1 X2 Y2 | click PATH
-//   click-row LIST INDEX PATH | slide PATH VALUE | key NAME | type TEXT | screenshot FILE | quit
+//   click-row LIST INDEX PATH | slide PATH VALUE | key [MOD+]NAME | type TEXT | screenshot FILE
+//   | quit
 // Coordinates are canvas units. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
