@@ -51,7 +51,9 @@ void Validate(const LevelData& level) {
         level.Col > MapManager::MaxSize)
         throw UnbuildableLevel(Reason::Size, Named(level) + " is " + std::to_string(level.Row) +
                                                  " x " + std::to_string(level.Col) +
-                                                 "; the boards show 1 x 1 to 7 x 7");
+                                                 "; the boards show 1 x 1 to " +
+                                                 std::to_string(MapManager::MaxSize) + " x " +
+                                                 std::to_string(MapManager::MaxSize));
     for (MapType map : BothMaps)
         for (int r = 0; r < level.Row; ++r)
             for (int c = 0; c < level.Col; ++c) {

@@ -9,6 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "puzzle/LevelData.h"
+#include "puzzle/LevelRecord.h"
 #include "puzzle/Types.h"
 
 namespace lockstep {
@@ -46,7 +47,7 @@ class UnbuildableLevel : public std::invalid_argument {
 class MapManager : public Component {
   public:
     // The largest board the game screen shows in full.
-    static constexpr int MaxSize = 7;
+    static constexpr int MaxSize = MaxLevelSize;
 
     int32_t RowNum = 0;
     int32_t ColNum = 0;
