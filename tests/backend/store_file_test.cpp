@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "EmbeddedRun.h"
+#include "platform/backend/embedded/StoreSchema.h"
 
 namespace lockstep {
 namespace {
@@ -47,15 +48,7 @@ struct StoreFile : EmbeddedFixture {
     void Plant(const std::string& className, const std::string& id, const std::string& data,
                const std::string& created = "2000-01-01T00:00:00.000Z") {
         sqlite::Database db(file);
-        db.Prepare(
-              "INSERT INTO records (class, id, data, created, updated, seq) VALUES "
-              "(?, ?, ?, ?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM records))")
-            .Bind(1, className)
-            .Bind(2, id)
-            .Bind(3, data)
-            .Bind(4, created)
-            .Bind(5, created)
-            .Run();
+        store::InsertRecord(db, className, id, data, created);
     }
     CloudObject Saved(const std::string& className,
                       std::vector<std::pair<std::string, json>> keys) {

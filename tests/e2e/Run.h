@@ -48,6 +48,21 @@ inline std::filesystem::path TestDir(bool fresh = true) {
 
 // Runs `lockstep --headless --trace - --script FILE` plus `extra` options; the trace comes from
 // standard output. The data folder is the test's own, emptied first unless `Launch::Again`.
+// The first shipped level won, which unlocks the second.
+inline constexpr const char* WinFirstLevel = R"(wait 2.2
+click-row UIHome/LevelScroll 0 EnterButton
+# a new player's first level shows the guide: 58 frames and its click's 2 make one second
+frames 58
+click UIGuide
+swipe up
+wait 0.3
+swipe up
+wait 0.3
+swipe right
+wait 2
+quit
+)";
+
 enum class Launch { Fresh, Again };
 inline Outcome RunGame(const std::string& script, const std::string& extra = "",
                        Launch launch = Launch::Fresh) {

@@ -7,21 +7,6 @@
 namespace lockstep::e2e {
 namespace {
 
-// The first shipped level won, which unlocks the second.
-constexpr const char* WinFirstLevel = R"(wait 2.2
-click-row UIHome/LevelScroll 0 EnterButton
-# a new player's first level shows the guide: 58 frames and its click's 2 make one second
-frames 58
-click UIGuide
-swipe up
-wait 0.3
-swipe up
-wait 0.3
-swipe right
-wait 2
-quit
-)";
-
 std::vector<std::string> Calls(const Outcome& run) {
     std::vector<std::string> calls;
     for (const auto& e : run.Events("backend"))
