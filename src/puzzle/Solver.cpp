@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "puzzle/Rules.h"
-
 namespace lockstep {
 
 namespace {
@@ -37,9 +35,13 @@ std::optional<std::vector<MoveDirection>> Solve(const LevelData& level) {
     const Boards boards(level);
     const std::optional<RestState> start = StartState(boards);
     if (!start) return std::nullopt;
-    std::map<RestState, std::optional<Step>, StateLess> seen{{*start, std::nullopt}};
+    return Solve(boards, *start);
+}
+
+std::optional<std::vector<MoveDirection>> Solve(const Boards& boards, RestState from) {
+    std::map<RestState, std::optional<Step>, StateLess> seen{{from, std::nullopt}};
     std::queue<RestState> frontier;
-    frontier.push(*start);
+    frontier.push(from);
     auto pathTo = [&](RestState state) {
         std::vector<MoveDirection> path;
         while (const auto& step = seen.at(state)) {
