@@ -118,6 +118,8 @@ const definitions = [
     fields: {
       unlockLevelId: { type: 'Number' },
       guide: { type: 'Number' },
+      // The fewest moves a player won each published level in: level objectId -> moves.
+      bestMoves: { type: 'Object' },
     },
     // Reached only through its owner's pointer, under an ACL of the owner alone.
     classLevelPermissions: {

@@ -4,6 +4,7 @@
 'use strict';
 
 const { levelProblem, isPublished } = require('./level');
+const { bestMovesProblem } = require('./progress');
 
 function refuse(message) {
   throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
@@ -66,6 +67,8 @@ Parse.Cloud.beforeSave('UserData', (request) => {
     return;
   }
   if (!request.user) refuse('sign in to save progress');
+  const problem = data.dirty('bestMoves') ? bestMovesProblem(data.get('bestMoves')) : null;
+  if (problem) throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `"bestMoves" ${problem}`);
   guardAcl(request, ownerAcl(request.user));
 });
 
