@@ -97,7 +97,11 @@ TEST_F(GameFixture, TheTraceTellsEachMotionItsEndAndTheOutcome) {
     Frames(20);
     std::vector<std::string> lines;
     std::istringstream in(trace.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The move counter's lines tell of the swipe, not of the motions.
+    for (std::string line; std::getline(in, line);)
+        if (line.find(R"("ev":"moves")") == std::string::npos &&
+            line.find(R"("ev":"text")") == std::string::npos)
+            lines.push_back(line);
     const std::string t0 = R"("t":0.033,"f":2,)", t1 = R"("t":0.233,"f":14,)";
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "{" + t0 + R"("ev":"sound","name":"Move","volume":1.0})",

@@ -12,9 +12,17 @@ namespace {
 
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
+// Lines of what the game has gained since the recording: the move counter. They sit beside the
+// recorded flow, which must come line for line all the same.
+bool AddedSinceRecording(const nlohmann::json& line) {
+    const auto ev = line["ev"].get<std::string>();
+    return ev == "moves" || ev == "undo" || (ev == "text" && line["path"] == "UIGame/MovesLabel");
+}
+
 TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
-    const Outcome run = RunGame(Slurp(Golden / "tour.txt"));
+    Outcome run = RunGame(Slurp(Golden / "tour.txt"));
     ASSERT_EQ(run.status, 0) << run.errors;
+    std::erase_if(run.trace, AddedSinceRecording);
     std::istringstream recorded(Slurp(Golden / "tour.jsonl"));
     size_t line = 0;
     for (std::string text; std::getline(recorded, text); ++line) {

@@ -305,6 +305,20 @@ def icon_restart():
     ])
 
 
+def icon_undo():
+    # A hooked arrow: the head points left at the top, the shaft turns down round the right and
+    # comes back underneath, as a step taken back.
+    y0, y1, r = 46, 98, 26
+    x0 = 50
+    xr = 102 - r
+    hook = "M%d %d H%d A%d %d 0 0 1 %d %d H%d" % (x0, y0, xr, r, r, xr, y1, 46)
+    head = [(x0 - 24, y0), (x0 + 2, y0 - 18), (x0 + 2, y0 + 18)]
+    return svg(CELL, CELL, [
+        path(hook, **line_attrs()),
+        polygon(head, fill=WHITE, stroke=WHITE, stroke_width=4, stroke_linejoin="round"),
+    ])
+
+
 def icon_levels():
     body = []
     for y in (34, 64, 94):
@@ -492,6 +506,7 @@ SPRITES = {
     "IconEditor": icon_editor,
     "IconBack": icon_back,
     "IconRestart": icon_restart,
+    "IconUndo": icon_undo,
     "IconLevels": icon_levels,
     "IconPlay": icon_play,
     "IconClear": icon_clear,

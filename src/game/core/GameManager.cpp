@@ -64,6 +64,48 @@ void GameManager::HeroMove(MoveDirection direction) {
     const MapManager& map = *Managers::Instance()->MapManager;
     if (map.BlackHero) map.BlackHero->Move(direction);
     if (map.WhiteHero) map.WhiteHero->Move(direction);
+    History.Count();
+    ShowCount();
+}
+
+void GameManager::StartCount(std::optional<int> par) {
+    Par = par;
+    History.Clear();
+    ShowCount();
+}
+
+void GameManager::ShowCount() const {
+    Managers::Instance()->UIManager->Game->ShowCount(History.Moves(), Par);
+    GetEngine().GetTrace().Emit(
+        "moves", {{"count", History.Moves()}, {"par", Par ? Trace::Fields(*Par) : nullptr}});
+}
+
+namespace {
+// A piece that takes part and is still on its way, or has swipes left to carry out.
+bool Busy(const Hero* hero) {
+    return hero && hero->Owner().ActiveSelf() && (hero->IsMoving() || !hero->_moveQueue.empty());
+}
+
+Trace::Fields CellOf(const Block* block) {
+    if (!block) return nullptr;
+    return {block->RowIndex, block->ColIndex};
+}
+}  // namespace
+
+bool GameManager::Undo() {
+    if (GameState != GameState::Gaming) return false;
+    const MapManager& map = *Managers::Instance()->MapManager;
+    if (Busy(map.BlackHero) || Busy(map.WhiteHero)) return false;
+    const auto cells = History.TakeBack();
+    if (!cells) return false;
+    for (auto [hero, cell] :
+         {std::pair{map.BlackHero, cells->Black}, std::pair{map.WhiteHero, cells->White}})
+        if (hero && cell) hero->MoveBack(*cell);
+    GetEngine().GetTrace().Emit("undo", {{"black", CellOf(cells->Black)},
+                                         {"white", CellOf(cells->White)},
+                                         {"count", History.Moves()}});
+    ShowCount();
+    return true;
 }
 
 // The motion that ends last decides: a check finds nothing while the other piece still moves.

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "game/core/UndoHistory.h"
 #include "platform/base/Task.h"
 #include "platform/scene/Component.h"
 #include "puzzle/LevelData.h"
@@ -22,8 +24,19 @@ class GameManager : public Component {
     void SetGameState(::lockstep::GameState state);
     void SetGameModel(::lockstep::GameModel model);
 
+    // The swipes of this attempt, and the shortest win of the level on the boards (none when
+    // it cannot be won).
+    UndoHistory History;
+    std::optional<int> Par;
+
     // One move for both pieces, while a level is being played.
     void HeroMove(MoveDirection direction);
+    // A fresh count for a level just built or restarted.
+    void StartCount(std::optional<int> par);
+    void StartCount() { StartCount(Par); }
+    // Takes the last swipe back, while playing and with both pieces at rest and nothing queued.
+    // Whether there was one.
+    bool Undo();
     // Run by a piece after each of its motions.
     void CheckGameResult(Hero* checkHero);
     void GameOver();
@@ -44,6 +57,7 @@ class GameManager : public Component {
     static constexpr double FollowUpDelay = 0.5;
 
   private:
+    void ShowCount() const;
     // Runs a build of the boards; a failure goes to the error log and leaves the level.
     bool Built(const std::function<void()>& build);
     void BackHome();

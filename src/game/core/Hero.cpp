@@ -63,7 +63,17 @@ void Hero::OnFrame(float) {
     if (IsMoving() || _moveQueue.empty()) return;
     const MoveDirection direction = _moveQueue.front();
     _moveQueue.pop_front();
+    Managers::Instance()->GameManager->History.Leaving(MapType, CurBlock);
     DoMove(direction);
+}
+
+void Hero::MoveBack(Block& cell) {
+    CurBlock = &cell;
+    _detination = &cell;
+    CurSequence = std::make_shared<Sequence>();
+    CurSequence->Append(MoveTo(Owner(), cell.Owner().WorldPosition(), UndoTime));
+    CurSequence->OnComplete([this] { CurSequence = nullptr; });
+    GetEngine().Tweens().Play(CurSequence);
 }
 
 // Rows grow downwards and the screen's y upwards.

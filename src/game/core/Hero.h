@@ -28,6 +28,8 @@ class Hero : public Component {
     // Every motion lasts this long, a bump's two halves included.
     static constexpr double MoveTime = 0.2;
     static constexpr double FailTime = 0.8;
+    // Taking a swipe back is quicker than the swipe was.
+    static constexpr double UndoTime = 0.15;
 
     void Init(::lockstep::MapType mapType, Block* block);
     void ResetHero();
@@ -39,6 +41,9 @@ class Hero : public Component {
     void DoMove(MoveDirection direction) { DoMove(direction, false); }
     void OnMoveComplete();
     void OnFailed();
+    // Glides back to a cell it rested on, without the cell rules: a resting place it had needs
+    // no new check. Counts as moving until it arrives.
+    void MoveBack(Block& cell);
     static Vec3 GetDetinationOffset(MoveDirection direction);
 
     // Announces in the trace that the piece was put on its cell.

@@ -53,7 +53,7 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 8> Added{{
+constexpr std::array<Texts, 10> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
@@ -66,6 +66,9 @@ constexpr std::array<Texts, 8> Added{{
      "This level has no starting point."},
     {LanguageManager::Level_Not_Opened, "无法打开这个关卡", "This level can't be opened."},
     {LanguageManager::Create_Failed, "关卡创建失败，请稍后重试", "Couldn't create the level."},
+    // Each is followed by a number: "Moves 4", "Par 6".
+    {LanguageManager::Moves, "步数", "Moves"},
+    {LanguageManager::Par, "最少步数", "Par"},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.

@@ -47,6 +47,9 @@ class LanguageManager : public Component {
         Level_No_Start = 105,
         Level_Not_Opened = 106,
         Create_Failed = 107,
+        // The game screen's move count and the level's par beside it.
+        Moves = 108,
+        Par = 109,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

@@ -16,6 +16,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
 #include "puzzle/Motion.h"
+#include "puzzle/Solver.h"
 
 namespace lockstep {
 
@@ -105,6 +106,9 @@ void MapManager::CreateMap(LevelRef levelData, int levelId) {
     ShowViews(WhiteBlocks, cells, *screen.WhiteMap, ColNum);
     GetEngine().GetTrace().Emit(
         "map", {{"id", levelId}, {"label", label}, {"rows", RowNum}, {"cols", ColNum}});
+    const auto solution = Solve(*LevelData);
+    game.StartCount(solution ? std::optional<int>(static_cast<int>(solution->size()))
+                             : std::nullopt);
     // The containers place the cells in the layout pass, so their positions are read next frame.
     GetEngine().GetScheduler().NextFrame([this] { PlaceDeferred(); });
 }
@@ -209,6 +213,7 @@ void MapManager::ResetGame() {
         hero->ResetHero();
         hero->AnnouncePlaced();
     }
+    Managers::Instance()->GameManager->StartCount();
 }
 
 void MapManager::OnExitMap() {

@@ -15,6 +15,7 @@
 #include "platform/scene/ScreenGroup.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/GridLayout.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
 
 namespace lockstep {
@@ -23,19 +24,26 @@ namespace {
 Managers& Registry() {
     return *Managers::Instance();
 }
+
+// The undo icon's opacity while there is nothing to undo.
+constexpr float DimmedIcon = 0.3f;
 }  // namespace
 
 void UIGame::OnCreate() {
     UIScreen::OnCreate();
     ResetButton = &PartOf<Button>("ResetButton");
     BackButton = &PartOf<Button>("BackButton");
+    UndoButton = &PartOf<Button>("UndoButton");
     CurLevelText = &PartOf<Label>("CurLevelText");
+    MovesLabel = &PartOf<Label>("MovesLabel");
+    _undoIcon = Owner().FindDescendant("UndoButtonIcon");
     BlackMap = &Part("BlackMap");
     WhiteMap = &Part("WhiteMap");
     _blackPanel = Owner().FindDescendant("BlackPanel");
     _whitePanel = Owner().FindDescendant("WhitePanel");
     _resetListener = ResetButton->AddListener([this] { ResetGame(); });
     _backListener = BackButton->AddListener([this] { ExitGame(); });
+    _undoListener = UndoButton->AddListener([this] { UndoMove(); });
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
@@ -64,6 +72,17 @@ void UIGame::OnLayout() {
 
 void UIGame::SetLevelIdText(const std::string& text) {
     CurLevelText->SetText(text);
+}
+
+void UIGame::ShowCount(int moves, std::optional<int> par) {
+    using L = LanguageManager;
+    const L& texts = *Registry().LanguageManager;
+    // A level without a win has no par to aim at; the dash keeps the line's shape.
+    MovesLabel->SetText(texts.GetText(L::Moves) + " " + std::to_string(moves) + "   ·   " +
+                        texts.GetText(L::Par) + " " +
+                        (par ? std::to_string(*par) : std::string("–")));
+    if (auto* icon = _undoIcon ? _undoIcon->Get<Image>() : nullptr)
+        icon->Tint.a = moves > 0 ? 1.0f : DimmedIcon;
 }
 
 bool UIGame::Handles(PointerKind kind) const {
@@ -97,6 +116,7 @@ void UIGame::OnKey(const std::string& key) {
     if (top && top != &Owner() && !Owner().IsAncestorOf(*top)) return;
     if (const auto it = actions.find(key); it != actions.end()) return (this->*it->second)();
     if (key == "R") ResetButton->Click();
+    if (key == "U" || key == "Backspace" || key == "Ctrl+Z") UndoButton->Click();
     if (key == "Escape") BackButton->Click();
 }
 
@@ -116,6 +136,11 @@ void UIGame::MoveDown() {
 void UIGame::ResetGame() {
     PlayButtonSound();
     Registry().UIManager->Loading->Show([] { Registry().MapManager->ResetGame(); }, 0.2f);
+}
+
+// Quiet when there is nothing to take back or a piece still moves: the swipe stays.
+void UIGame::UndoMove() {
+    if (Registry().GameManager->Undo()) PlayButtonSound();
 }
 
 void UIGame::ExitGame() {

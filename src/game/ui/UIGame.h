@@ -1,7 +1,10 @@
-// The game screen: the level label and two buttons above the two boards. Every swipe on it
-// becomes one move of both pieces; arrow keys and W, A, S, D do the same, R restarts and Escape
-// leaves.
+// The game screen: the level label and three buttons above the two boards, the move count below.
+// Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
+// restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
@@ -16,7 +19,9 @@ class UIGame : public UIScreen {
   public:
     Button* ResetButton = nullptr;
     Button* BackButton = nullptr;
+    Button* UndoButton = nullptr;
     Label* CurLevelText = nullptr;
+    Label* MovesLabel = nullptr;
     // The board containers: grids that place the cells in attach order.
     Node* BlackMap = nullptr;
     Node* WhiteMap = nullptr;
@@ -26,8 +31,11 @@ class UIGame : public UIScreen {
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }
     void SetLevelIdText(const std::string& text);
+    // The moves of this attempt against the level's par; the undo button dims with none to undo.
+    void ShowCount(int moves, std::optional<int> par);
 
     void ResetGame();
+    void UndoMove();
     void ExitGame();
     void MoveLeft();
     void MoveRight();
@@ -44,8 +52,10 @@ class UIGame : public UIScreen {
     void OnKey(const std::string& key);
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
+    Node* _undoIcon = nullptr;
     Subscription _resetListener;
     Subscription _backListener;
+    Subscription _undoListener;
     Subscription _keyListener;
 };
 

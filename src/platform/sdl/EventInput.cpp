@@ -1,5 +1,8 @@
 #include "EventInput.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/scene/Input.h"
 
 namespace lockstep {
@@ -82,7 +85,16 @@ void EventInput::Key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     if (typing && sym >= SDLK_SPACE && sym < SDLK_DELETE) return;
     const char* name = SDL_GetKeyName(sym);
-    if (name && *name) _input.Key(name);
+    if (!name || !*name) return;
+    // Held modifiers come first, in the order the script driver names them ("Shift+Ctrl+Z"); a
+    // text input hears its editing keys bare, as before.
+    std::string held;
+    if (!typing)
+        for (const auto& [mask, prefix] :
+             {std::pair{KMOD_SHIFT, "Shift+"}, std::pair{KMOD_CTRL, "Ctrl+"},
+              std::pair{KMOD_ALT, "Alt+"}})
+            if (key.keysym.mod & mask) held += prefix;
+    _input.Key(held + name);
 }
 
 }  // namespace lockstep
