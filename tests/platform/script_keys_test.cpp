@@ -51,6 +51,7 @@ TEST(ScriptKeys, ModifiersAreHeldInOneOrderOverAKeyAsSdlSpellsIt) {
         {"key ctrl+shift+z", "Shift+Ctrl+Z"},
         {"key Shift+Ctrl+Z", "Shift+Ctrl+Z"},
         {"key Alt+Return", "Alt+Return"},
+        {"key Shift+up", "Up"},
         {"key Ctrl++", "Ctrl++"},
     };
     for (const auto& [line, name] : cases) {

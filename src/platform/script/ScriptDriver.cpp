@@ -223,7 +223,8 @@ bool ScriptDriver::Slide(const Args& args) {
 
 // The game hears a key by the name a real press gives, so a name SDL spells otherwise ("up",
 // "r") is sent as that press would send it, and one no key has fails the line. Held modifiers
-// come first, in one order whatever order the line gives them: "Shift+Ctrl+Z".
+// come first, in one order whatever order the line gives them: "Shift+Ctrl+Z". Shift alone makes
+// no chord, as in a window: "Shift+Up" is heard as "Up".
 bool ScriptDriver::Key(const Args& args) {
     if (!PressedKeyName) Fail("this build does not know key names");
     static constexpr std::array<std::string_view, 3> Modifiers{"Shift", "Ctrl", "Alt"};
@@ -248,7 +249,8 @@ bool ScriptDriver::Key(const Args& args) {
     const std::string key = PressedKeyName(std::string(rest));
     if (key.empty()) Fail("no key is called \"" + std::string(rest) + "\"");
     std::string name;
-    for (size_t m = 0; m < Modifiers.size(); ++m)
+    const bool chord = held[1] || held[2];
+    for (size_t m = 0; m < Modifiers.size() && chord; ++m)
         if (held[m]) name += std::string(Modifiers[m]) + "+";
     _engine.GetInput().Key(name + key);
     return _runFrame();

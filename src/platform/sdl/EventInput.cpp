@@ -87,9 +87,10 @@ void EventInput::Key(const SDL_KeyboardEvent& key) {
     const char* name = SDL_GetKeyName(sym);
     if (!name || !*name) return;
     // Held modifiers come first, in the order the script driver names them ("Shift+Ctrl+Z"); a
-    // text input hears its editing keys bare, as before.
+    // text input hears its editing keys bare, as before. Shift alone makes no chord: a held Shift
+    // must not stop the arrows or R.
     std::string held;
-    if (!typing)
+    if (!typing && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT)))
         for (const auto& [mask, prefix] :
              {std::pair{KMOD_SHIFT, "Shift+"}, std::pair{KMOD_CTRL, "Ctrl+"},
               std::pair{KMOD_ALT, "Alt+"}})
