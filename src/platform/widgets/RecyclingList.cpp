@@ -20,6 +20,8 @@ void RecyclingList::Show(int count) {
         const float rows = static_cast<float>(_count);
         view->Content->Size.y = rows * RowHeight + std::max(0.0f, rows - 1) * Spacing;
         view->SetScrollOffset(offset);
+        // A notch moves the list by one row, whatever its rows measure.
+        view->WheelStep = RowHeight + Spacing;
     }
     Bind(true);
 }
