@@ -68,6 +68,12 @@ constexpr std::array<Texts, 8> Added{{
     {LanguageManager::Create_Failed, "关卡创建失败，请稍后重试", "Couldn't create the level."},
 }};
 
+constexpr int FirstHome = LanguageManager::Locked_Level;
+constexpr std::array<Texts, 1> Home{{
+    // Said when a locked row is clicked; the number is the level just before it.
+    {LanguageManager::Locked_Level, "通过第 {} 关即可解锁本关", "Pass level {} to open this one."},
+}};
+
 // GetText looks a text up by position, so row i must hold id first + i.
 template <size_t N>
 constexpr bool RowsInIdOrder(const std::array<Texts, N>& table, int first) {
@@ -78,11 +84,14 @@ constexpr bool RowsInIdOrder(const std::array<Texts, N>& table, int first) {
 }
 static_assert(RowsInIdOrder(Table, 1));
 static_assert(RowsInIdOrder(Added, FirstAdded));
+static_assert(RowsInIdOrder(Home, FirstHome));
 
 const Texts* Find(int id) {
     if (id >= 1 && id <= static_cast<int>(Table.size())) return &Table[static_cast<size_t>(id - 1)];
     if (id >= FirstAdded && id < FirstAdded + static_cast<int>(Added.size()))
         return &Added[static_cast<size_t>(id - FirstAdded)];
+    if (id >= FirstHome && id < FirstHome + static_cast<int>(Home.size()))
+        return &Home[static_cast<size_t>(id - FirstHome)];
     return nullptr;
 }
 

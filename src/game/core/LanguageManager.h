@@ -47,6 +47,8 @@ class LanguageManager : public Component {
         Level_No_Start = 105,
         Level_Not_Opened = 106,
         Create_Failed = 107,
+        // The home list. "{}" in a text stands for a level's number.
+        Locked_Level = 120,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.
