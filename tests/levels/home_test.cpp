@@ -36,6 +36,8 @@ struct Home : GameFixture {
             Player().LevelDatas.push_back(MakeLevel({"S.E"}, {"S.E"}, "L" + std::to_string(i)));
         Player().UnlockLevelId = unlock;
         Screen().Show();
+        // The cases here start from the top; where the list opens is home_list_test's.
+        List().ScrollTo(0);
         Frames(1);
     }
     LevelItem* Row(int index) {

@@ -25,6 +25,8 @@ struct ListDrag : GameFixture {
         for (int i = 1; i <= 30; ++i) Player().LevelDatas.push_back(MakeLevel({"SE"}, {"SE"}));
         Player().UnlockLevelId = 30;
         Home().Show();
+        // From the top, whatever row the list opens on.
+        Home().LevelScroll->ScrollTo(0);
         Frames(1);
     }
 };

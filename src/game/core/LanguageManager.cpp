@@ -53,7 +53,7 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 10> Added{{
+constexpr std::array<Texts, 11> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
@@ -69,6 +69,8 @@ constexpr std::array<Texts, 10> Added{{
     // Each is followed by a number: "Moves 4", "Par 6".
     {LanguageManager::Moves, "步数", "Moves"},
     {LanguageManager::Par, "最少步数", "Par"},
+    // The number is the level just before the locked one.
+    {LanguageManager::Locked_Level, "通过第 {} 关即可解锁本关", "Pass level {} to open this one."},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.

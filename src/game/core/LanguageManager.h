@@ -50,6 +50,8 @@ class LanguageManager : public Component {
         // The game screen's move count and the level's par beside it.
         Moves = 108,
         Par = 109,
+        // Said when a locked row of the home list is clicked; "{}" stands for a level's number.
+        Locked_Level = 110,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

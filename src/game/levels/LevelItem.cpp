@@ -1,5 +1,7 @@
 #include "game/levels/LevelItem.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -10,10 +12,13 @@
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/levels/UIHome.h"
+#include "game/ui/DragScrollViewCheck.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIGuide.h"
 #include "game/ui/UILoading.h"
+#include "game/ui/UIPopTips.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/Tweens.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
@@ -22,6 +27,12 @@ namespace lockstep {
 
 namespace {
 // The component T on the row's descendant of that name; the row template must have both.
+Node& RowNode(const Node& row, const char* name) {
+    Node* node = row.FindDescendant(name);
+    if (!node) throw std::runtime_error(row.Name() + "/" + name + " is missing");
+    return *node;
+}
+
 template <class T>
 T& RowPart(const Node& row, const char* name) {
     const Node* node = row.FindDescendant(name);
@@ -29,6 +40,13 @@ T& RowPart(const Node& row, const char* name) {
     if (!component)
         throw std::runtime_error(row.Name() + "/" + name + " is missing or lacks its widget");
     return *component;
+}
+
+// Three swings either way, dying away to rest where the row belongs at t = 1.
+constexpr float ShakeWidth = 14;    // canvas units at the start
+constexpr double ShakeTime = 0.36;  // seconds
+float ShakeOffset(float t) {
+    return ShakeWidth * static_cast<float>(std::sin(t * 3 * 2 * std::numbers::pi)) * (1 - t);
 }
 
 // A failed request shows no guide and reaches only the error log; the level stays in play.
@@ -44,12 +62,22 @@ void LevelItem::OnCreate() {
     LockImage = &RowPart<Image>(Owner(), "LockImage");
     LevelIdText = &RowPart<Label>(Owner(), "LevelIdText");
     EnterText = &RowPart<Label>(Owner(), "EnterText");
+    Body = &RowNode(Owner(), "Body");
+    Highlight = &RowNode(Owner(), "Highlight");
     _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
+    _refusedListener = EnterButton->AddRefusedListener([this] { RefuseLocked(); });
+    // The card around the button is part of the row too.
+    if (auto* trigger = Owner().Get<DragScrollViewCheck>())
+        _rowClickListener = trigger->On(PointerKind::Click, [this](const PointerEvent&) {
+            if (!EnterButton->Interactable) RefuseLocked();
+        });
 }
 
 void LevelItem::Init(LevelRef data, int levelId) {
     LevelData = std::move(data);
     LevelId = levelId;
+    // A shake belongs to the level it was for, not to the next one the row shows.
+    StopShaking();
     LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
     EnterText->SetText(Managers::Instance()->LanguageManager->GetText(LanguageManager::Enter));
     UpdateLockState();
@@ -65,6 +93,31 @@ void LevelItem::UpdateLockState() {
     LockImage->Sprite = open ? "Unlock" : "Lock";
     // The lock alone is easy to miss; a faded button tells at a glance that it will not react.
     if (Image* face = EnterButton->Owner().Get<Image>()) face->Tint.a = open ? 1.0f : LockedAlpha;
+}
+
+void LevelItem::SetHighlighted(bool highlighted) {
+    Highlight->SetActive(highlighted);
+}
+
+void LevelItem::StopShaking() {
+    if (_shake) _shake->Kill();
+    _shake.reset();
+    Body->LocalPosition.x = 0;
+}
+
+void LevelItem::RefuseLocked() {
+    StopShaking();
+    Node& body = *Body;
+    _shake = GetEngine().Tweens().Play(
+        std::make_shared<ValueTween<float>>(
+            [] { return 0.0f; }, [&body](float t) { body.LocalPosition.x = ShakeOffset(t); }, 1.0f,
+            ShakeTime)
+            ->SetEase(Ease::Linear));
+    Managers& managers = *Managers::Instance();
+    std::string text = managers.LanguageManager->GetText(LanguageManager::Locked_Level);
+    if (const auto at = text.find("{}"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(LevelId - 1));
+    managers.UIManager->PopTips->ShowPop(text);
 }
 
 void LevelItem::EnterLevel() {

@@ -1,8 +1,10 @@
 // One row of the home screen's list: a level's number and name, its lock, and the button that
 // enters it. Rows are reused for other levels as the list scrolls, so Init sets up all of it.
+// A click on a locked row shakes it and says, in a toast, which level opens it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Listeners.h"
@@ -13,6 +15,8 @@ namespace lockstep {
 class Button;
 class Image;
 class Label;
+class Node;
+class Tween;
 
 class LevelItem : public Component {
   public:
@@ -20,6 +24,10 @@ class LevelItem : public Component {
     Image* LockImage = nullptr;
     Label* LevelIdText = nullptr;
     Label* EnterText = nullptr;
+    // Everything the row shows, moved as one when it shakes; the list places the row itself.
+    Node* Body = nullptr;
+    // The keyboard's mark around the card.
+    Node* Highlight = nullptr;
     int32_t LevelId = 0;  // counted from 1
     // The entry of the player's LevelDatas itself, so the game plays what the list shows.
     LevelRef LevelData;
@@ -28,12 +36,19 @@ class LevelItem : public Component {
     void Init(LevelRef data, int levelId);
     void UpdateLockState();
     void EnterLevel();
+    void SetHighlighted(bool highlighted);
+    // The answer to a click on the row while it is locked.
+    void RefuseLocked();
 
     void OnCreate() override;
 
   private:
     static constexpr float LockedAlpha = 0.35f;
+    void StopShaking();
     Subscription _enterListener;
+    Subscription _refusedListener;
+    Subscription _rowClickListener;
+    std::shared_ptr<Tween> _shake;
 };
 
 }  // namespace lockstep

@@ -1,6 +1,8 @@
 // The base of everything attached to a node: lifecycle steps and pointer notices.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/scene/Math.h"
 
 namespace lockstep {
@@ -9,10 +11,12 @@ class Node;
 class Scene;
 class Engine;
 
-enum class PointerKind { Press, Release, Click, DragBegin, Drag, DragEnd };
+// Wheel is a turn of the mouse wheel over the node, not part of a press gesture.
+enum class PointerKind { Press, Release, Click, DragBegin, Drag, DragEnd, Wheel };
+inline constexpr size_t PointerKindCount = 7;
 
 // Positions are canvas units (origin at the centre, y up); delta is the movement since the
-// previous notice of the same gesture.
+// previous notice of the same gesture, or for Wheel the notches turned in y (positive: up).
 struct PointerEvent {
     PointerKind kind = PointerKind::Press;
     Vec2 position;

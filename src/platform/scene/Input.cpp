@@ -28,6 +28,9 @@ void Input::PointerMove(Vec2 position) {
 void Input::PointerUp(Vec2 position) {
     _queue.push_back({RawKind::Up, position, {}});
 }
+void Input::Wheel(Vec2 position, float notches) {
+    _queue.push_back({RawKind::Wheel, position, {}, notches});
+}
 void Input::Key(std::string name) {
     _queue.push_back({RawKind::Key, {}, std::move(name)});
 }
@@ -49,6 +52,9 @@ void Input::Deliver() {
                 break;
             case RawKind::Up:
                 Up(raw.position);
+                break;
+            case RawKind::Wheel:
+                Turn(raw.position, raw.notches);
                 break;
             case RawKind::Key:
                 if (_focused && raw.text == "Backspace") _focused->Backspace();
@@ -105,6 +111,12 @@ void Input::Up(Vec2 position) {
     _dragging = false;
     _pressNode = nullptr;
     _pressTarget = _clickTarget = _dragTarget = nullptr;
+}
+
+// Independent of any press: a wheel turned while dragging scrolls what is under the pointer.
+void Input::Turn(Vec2 position, float notches) {
+    Send(HandlerFor(_scene.HitTest(position), PointerKind::Wheel), PointerKind::Wheel, position,
+         {0, notches});
 }
 
 }  // namespace lockstep

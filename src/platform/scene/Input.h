@@ -32,6 +32,9 @@ class Input {
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
+    // A turn of the wheel by `notches` (positive: up, away from the player) with the pointer at
+    // `position`; it goes to the nearest handler over that point, pressed or not.
+    void Wheel(Vec2 position, float notches);
     // Keys by their SDL names ("Up", "Return", "Escape", "R", "F11", "Backspace").
     void Key(std::string name);
     void Text(std::string utf8);
@@ -51,15 +54,17 @@ class Input {
     bool IsPressed() const { return _pressed; }
 
   private:
-    enum class RawKind { Down, Move, Up, Key, Text };
+    enum class RawKind { Down, Move, Up, Wheel, Key, Text };
     struct Raw {
         RawKind kind;
         Vec2 position;
         std::string text;
+        float notches = 0;
     };
     void Down(Vec2 position);
     void Move(Vec2 position);
     void Up(Vec2 position);
+    void Turn(Vec2 position, float notches);
     void Send(Component* target, PointerKind kind, Vec2 position, Vec2 delta);
 
     Scene& _scene;

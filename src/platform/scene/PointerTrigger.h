@@ -23,7 +23,7 @@ class PointerTrigger : public Component {
     }
 
   private:
-    std::array<Listeners<const PointerEvent&>, 6> _reactions;
+    std::array<Listeners<const PointerEvent&>, PointerKindCount> _reactions;
 };
 
 }  // namespace lockstep

@@ -26,6 +26,7 @@ constexpr int MostFrames = 10'000'000;  // about two days at 60 frames a second
 constexpr double FarthestPoint = 1e6;   // canvas units, far off the 750 x 1334 canvas
 constexpr double LargestSlide = 1e6;    // the slider clamps; this only keeps the value a float
 constexpr int MostRows = 10'000'000;
+constexpr int MostNotches = 1000;  // a list far longer than any scrolls end to end
 
 std::string Whole(double value) {
     return std::to_string(static_cast<long long>(value));
@@ -66,6 +67,7 @@ const std::vector<ScriptDriver::Command> ScriptDriver::Commands = {
     {"click-row", "click-row LIST INDEX PATH", 3, 3, &ScriptDriver::ClickRow},
     {"slide", "slide PATH VALUE", 2, 2, &ScriptDriver::Slide},
     {"key", "key NAME", 1, 1, &ScriptDriver::Key},
+    {"wheel", "wheel PATH NOTCHES", 2, 2, &ScriptDriver::Wheel},
     {"type", "type TEXT", 1, 1, &ScriptDriver::Type},
     {"screenshot", "screenshot FILE", 1, 1, &ScriptDriver::ScreenshotCommand},
     {"quit", "quit", 0, 0, &ScriptDriver::Quit},
@@ -180,18 +182,31 @@ bool ScriptDriver::Click(const Args& args) {
     return ClickNode(Resolve(args[0]), args[0]);
 }
 
-bool ScriptDriver::ClickNode(Node& node, const std::string& path) {
+Vec2 ScriptDriver::PointerSpot(const Node& node, const std::string& path) const {
     Scene& scene = _engine.GetScene();
     if (!scene.ReachableByPointers(node) || scene.GroupAlpha(node) <= 0) Fail(path + " is hidden");
-    const Rect rect = node.WorldRect();
-    const Node* hit = scene.HitTest(rect.center);
+    const Vec2 center = node.WorldRect().center;
+    const Node* hit = scene.HitTest(center);
     const bool reaches =
         hit && (hit == &node || node.IsAncestorOf(*hit) || hit->IsAncestorOf(node));
     if (!reaches) Fail(path + " is covered by " + (hit ? hit->Path() : std::string("nothing")));
+    return center;
+}
+
+bool ScriptDriver::ClickNode(Node& node, const std::string& path) {
+    const Vec2 center = PointerSpot(node, path);
     Input& input = _engine.GetInput();
-    input.PointerDown(rect.center);
+    input.PointerDown(center);
     if (!_runFrame()) return false;
-    input.PointerUp(rect.center);
+    input.PointerUp(center);
+    return _runFrame();
+}
+
+bool ScriptDriver::Wheel(const Args& args) {
+    const Vec2 center = PointerSpot(Resolve(args[0]), args[0]);
+    const double notches = Number(args[1], "the notch count", -MostNotches, MostNotches);
+    if (notches != std::floor(notches)) Fail("the notch count must be a whole number");
+    _engine.GetInput().Wheel(center, static_cast<float>(notches));
     return _runFrame();
 }
 

@@ -1,7 +1,7 @@
 // Plays a script of input commands against the running game, one line at a time:
 //   wait S | frames N | swipe up|down|left|right | drag X1 Y1 X2 Y2 | click PATH
-//   click-row LIST INDEX PATH | slide PATH VALUE | key [MOD+]NAME | type TEXT | screenshot FILE
-//   | quit
+//   click-row LIST INDEX PATH | slide PATH VALUE | key [MOD+]NAME | wheel PATH NOTCHES | type TEXT
+//   | screenshot FILE | quit
 // Coordinates are canvas units. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -64,6 +64,9 @@ class ScriptDriver {
     bool Click(const Args& args);
     bool ClickRow(const Args& args);
     bool ClickNode(Node& node, const std::string& path);
+    // The centre of the node, where a pointer reaches it; fails the line when hidden or covered.
+    Vec2 PointerSpot(const Node& node, const std::string& path) const;
+    bool Wheel(const Args& args);
     bool Slide(const Args& args);
     bool Key(const Args& args);
     bool Type(const Args& args);

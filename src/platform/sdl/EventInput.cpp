@@ -24,6 +24,9 @@ void EventInput::Handle(const SDL_Event& event, const PointerMapping& mapping) {
                 Up(Source::Mouse, mapping.FromPoints(static_cast<float>(event.button.x),
                                                      static_cast<float>(event.button.y)));
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) Wheel(event.wheel, mapping);
+            break;
         case SDL_FINGERDOWN:
             if (_source == Source::None) {
                 _finger = event.tfinger.fingerId;
@@ -74,6 +77,18 @@ void EventInput::Up(Source source, Vec2 at) {
     if (_source != source) return;
     _source = Source::None;
     _input.PointerUp(at);
+}
+
+// The wheel event carries no position of its own in every SDL version: the pointer is where the
+// mouse is now. Some systems report a natural-scrolling wheel flipped; the player's up is up.
+void EventInput::Wheel(const SDL_MouseWheelEvent& wheel, const PointerMapping& mapping) {
+    if (wheel.y == 0) return;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    _input.Wheel(mapping.FromPoints(static_cast<float>(x), static_cast<float>(y)),
+                 static_cast<float>(notches));
 }
 
 void EventInput::Key(const SDL_KeyboardEvent& key) {

@@ -1,5 +1,5 @@
-// Turns SDL's mouse, touch, key and text events into the engine's raw input. One pointer at a
-// time: a second finger while one is down is ignored, and so is the mouse SDL makes up from
+// Turns SDL's mouse, wheel, touch, key and text events into the engine's raw input. One pointer at
+// a time: a second finger while one is down is ignored, and so is the mouse SDL makes up from
 // touches.
 #pragma once
 
@@ -24,6 +24,7 @@ class EventInput {
     void Down(Source source, Vec2 at);
     void Move(Source source, Vec2 at);
     void Up(Source source, Vec2 at);
+    void Wheel(const SDL_MouseWheelEvent& wheel, const PointerMapping& mapping);
     void Key(const SDL_KeyboardEvent& key);
 
     Input& _input;

@@ -13,7 +13,11 @@ void Button::Click() {
 }
 
 void Button::OnPointer(const PointerEvent& event) {
-    if (event.kind == PointerKind::Click) Click();
+    if (event.kind != PointerKind::Click) return;
+    if (!Interactable && ScreenGroup::AllowsInteraction(Owner()))
+        _onRefused.Invoke();
+    else
+        Click();
 }
 
 }  // namespace lockstep

@@ -15,6 +15,12 @@ class Button : public Component {
         return _onClick.Add(std::move(listener));
     }
 
+    // Runs for a player's click while the button itself is switched off but its screens let
+    // controls react: a control that will not act can still say why.
+    Subscription AddRefusedListener(std::function<void()> listener) {
+        return _onRefused.Add(std::move(listener));
+    }
+
     bool Interactable = true;
     // Interactable here and in every enclosing screen group.
     bool IsInteractable() const;
@@ -27,6 +33,7 @@ class Button : public Component {
 
   private:
     Listeners<> _onClick;
+    Listeners<> _onRefused;
 };
 
 }  // namespace lockstep

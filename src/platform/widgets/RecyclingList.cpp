@@ -12,14 +12,31 @@ ScrollView* RecyclingList::View() const {
     return Owner().Get<ScrollView>();
 }
 
-void RecyclingList::Show(int count) {
+bool RecyclingList::Resize(int count) {
     _count = std::max(0, count);
-    if (ScrollView* view = View(); view && view->Content) {
-        // The offset is measured from the content's top, which resizing moves; keep it.
-        const float offset = view->ScrollOffset();
-        const float rows = static_cast<float>(_count);
-        view->Content->Size.y = rows * RowHeight + std::max(0.0f, rows - 1) * Spacing;
-        view->SetScrollOffset(offset);
+    ScrollView* view = View();
+    if (!view || !view->Content) return false;
+    // The offset is measured from the content's top, which resizing moves; keep it.
+    const float offset = view->ScrollOffset();
+    const float rows = static_cast<float>(_count);
+    view->Content->Size.y = rows * RowHeight + std::max(0.0f, rows - 1) * Spacing;
+    view->SetScrollOffset(offset);
+    // A notch moves the list by one row, whatever its rows measure.
+    view->WheelStep = RowHeight + Spacing;
+    return true;
+}
+
+void RecyclingList::Show(int count) {
+    Resize(count);
+    Bind(true);
+}
+
+void RecyclingList::Show(int count, int index) {
+    if (Resize(count)) {
+        ScrollView& view = *View();
+        const float top = static_cast<float>(index) * (RowHeight + Spacing);
+        view.Velocity = {};
+        view.SetScrollOffset(top + RowHeight / 2 - view.Owner().RectSize().y / 2);
     }
     Bind(true);
 }

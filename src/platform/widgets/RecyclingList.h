@@ -26,6 +26,9 @@ class RecyclingList : public Component {
     void Init(ItemOperation operation) { _operation = std::move(operation); }
     // Shows `count` rows from the top, binding every visible row again.
     void Show(int count);
+    // The same with row `index` in the middle of the view, as far as the ends allow; only the
+    // rows visible there are bound.
+    void Show(int count, int index);
     int Count() const { return _count; }
 
     // The row object bound to `index`, or none when that row is not visible.
@@ -37,6 +40,8 @@ class RecyclingList : public Component {
 
   private:
     ScrollView* View() const;
+    // Sizes the content for `count` rows; false without a scroll view and its content.
+    bool Resize(int count);
     void Bind(bool all);
     struct Row {
         Node* node;

@@ -38,7 +38,7 @@ void ScrollView::SetScrollOffset(float offset) {
 
 bool ScrollView::Handles(PointerKind kind) const {
     return kind == PointerKind::DragBegin || kind == PointerKind::Drag ||
-           kind == PointerKind::DragEnd;
+           kind == PointerKind::DragEnd || kind == PointerKind::Wheel;
 }
 
 void ScrollView::OnPointer(const PointerEvent& event) {
@@ -70,6 +70,12 @@ void ScrollView::OnPointer(const PointerEvent& event) {
             Velocity.y -= Velocity.y * share;
             break;
         }
+        case PointerKind::Wheel:
+            // Turning up brings the content above into view, as on every desktop list. A glide
+            // still running would carry the list on past where the wheel put it.
+            Velocity = {};
+            SetScrollOffset(ScrollOffset() - event.delta.y * WheelStep);
+            break;
         default:
             break;
     }

@@ -1,5 +1,5 @@
 // A vertical scroll view: its Content child moves with drags, glides on with the release
-// velocity, slows down and stops at the ends.
+// velocity, slows down and stops at the ends. A wheel notch moves it WheelStep at once.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -15,6 +15,8 @@ class ScrollView : public Component {
     Vec2 Velocity;
     // The share of the velocity kept after one second of gliding.
     float DecelerationRate = 0.135f;
+    // Canvas units one notch of the mouse wheel scrolls.
+    float WheelStep = 100;
 
     // 0 with the content's top at the viewport's top, growing as the content moves up.
     float ScrollOffset() const;
