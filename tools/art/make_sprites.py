@@ -321,7 +321,7 @@ def icon_undo():
 
 def star():
     # A solid five-pointed star, point up, its inner corners rounded a little by the stroke.
-    cx, cy, outer, inner = 64, 68, 54, 23
+    cx, cy, outer, inner = 64, 68, 54, 25
     points = []
     for k in range(10):
         r = outer if k % 2 == 0 else inner
