@@ -44,8 +44,10 @@ TEST_F(BestMoves, OnlyEverImproveAndEachResultIsToldTheBest) {
         EXPECT_EQ(Player().RecordBestMoves(id, moves), best);
         EXPECT_EQ(Player().GetBestMoves(id), best);
     }
-    // A level never stored on the server has no id to keep its moves under.
+    // A level never stored on the server has no id to keep its moves under, and a count past
+    // what any solution needs would have the server refuse the whole record.
     EXPECT_EQ(Player().RecordBestMoves("", 3), 3);
+    EXPECT_EQ(Player().RecordBestMoves("other", 100001), 100001);
     EXPECT_EQ(Player().BestMoves.size(), 1u);
 }
 
@@ -121,7 +123,14 @@ TEST_F(BestMoves, AValueOfAnotherShapeReadsAsNone) {
         {5, {}},
         {"a3", {}},
         {json::array({1, 2}), {}},
-        {json{{"a", "3"}, {"b", -1}, {"c", 0}, {"d", 2.5}, {"e", 4}, {"f", 1LL << 40}}, {{"e", 4}}},
+        {json{{"a", "3"},
+              {"b", -1},
+              {"c", 0},
+              {"d", 2.5},
+              {"e", 4},
+              {"f", 1LL << 40},
+              {"g", 100001}},
+         {{"e", 4}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.dump());

@@ -45,6 +45,9 @@ int RecordInt(const CloudObject& record, const char* key) {
 
 using MovesByLevel = std::map<std::string, int>;
 
+// No solution needs more; the server refuses a progress record that holds a higher count.
+constexpr int MostMoves = 100000;
+
 // Positive move counts by level; anything else under the key, or in one entry, counts as none, so
 // a damaged value costs at most what it held.
 MovesByLevel ReadMoves(const nlohmann::json& value) {
@@ -53,7 +56,7 @@ MovesByLevel ReadMoves(const nlohmann::json& value) {
     for (const auto& [id, count] : value.items()) {
         if (!count.is_number_integer()) continue;
         const auto number = count.get<int64_t>();
-        if (number < 1 || number > std::numeric_limits<int>::max()) continue;
+        if (number < 1 || number > MostMoves) continue;
         moves[id] = static_cast<int>(number);
     }
     return moves;
@@ -151,10 +154,11 @@ bool PlayerData::RecordHoldsUnsavedBestMoves() const {
 }
 
 int PlayerData::RecordBestMoves(const std::string& levelId, int moves) {
-    if (levelId.empty()) return moves;
-    const auto [it, fresh] = BestMoves.try_emplace(levelId, moves);
-    if (!fresh && it->second <= moves) return it->second;
-    it->second = moves;
+    if (const auto best = GetBestMoves(levelId); best && *best <= moves) return *best;
+    // Nothing to keep it under for a level never stored on the server; and a count past what any
+    // solution needs would have the server refuse the whole record.
+    if (levelId.empty() || moves < 1 || moves > MostMoves) return moves;
+    BestMoves[levelId] = moves;
     // Kept on the device first: if no save gets through, the next launch still has it.
     MovesByLevel unsaved = UnsavedBestMoves();
     Merge(unsaved, {{levelId, moves}});
