@@ -12,11 +12,22 @@ namespace {
 
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
-// Lines of what the game has gained since the recording: the move counter. They sit beside the
-// recorded flow, which must come line for line all the same.
+// Lines of what the game has gained since the recording: the move counter, and the result of a
+// win with its banner. They sit beside the recorded flow, which must come line for line all the
+// same.
 bool AddedSinceRecording(const nlohmann::json& line) {
     const auto ev = line["ev"].get<std::string>();
-    return ev == "moves" || ev == "undo" || (ev == "text" && line["path"] == "UIGame/MovesLabel");
+    if (ev == "moves" || ev == "undo" || ev == "result") return true;
+    if (ev != "text") return false;
+    const auto path = line["path"].get<std::string>();
+    return path == "UIGame/MovesLabel" || path == "UIGame/ResultTitle" ||
+           path == "UIGame/ResultText";
+}
+
+// The home rows have gained their stars since the recording; the rest of a row is as recorded.
+nlohmann::json AsRecorded(nlohmann::json line) {
+    if (line["ev"] == "row") line.erase("stars");
+    return line;
 }
 
 TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
@@ -27,7 +38,8 @@ TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
     size_t line = 0;
     for (std::string text; std::getline(recorded, text); ++line) {
         ASSERT_LT(line, run.trace.size()) << "the run ends before recorded line " << line + 1;
-        ASSERT_EQ(run.trace[line], nlohmann::json::parse(text)) << "at line " << line + 1;
+        ASSERT_EQ(AsRecorded(run.trace[line]), nlohmann::json::parse(text))
+            << "at line " << line + 1;
     }
     EXPECT_EQ(run.trace.size(), line) << "the run goes on past the recording";
 }

@@ -319,6 +319,19 @@ def icon_undo():
     ])
 
 
+def star():
+    # A solid five-pointed star, point up, its inner corners rounded a little by the stroke.
+    cx, cy, outer, inner = 64, 68, 54, 25
+    points = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.pi * k / 5 - math.pi / 2
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return svg(CELL, CELL, [
+        polygon(points, fill=WHITE, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
+    ])
+
+
 def icon_levels():
     body = []
     for y in (34, 64, 94):
@@ -507,6 +520,7 @@ SPRITES = {
     "IconBack": icon_back,
     "IconRestart": icon_restart,
     "IconUndo": icon_undo,
+    "Star": star,
     "IconLevels": icon_levels,
     "IconPlay": icon_play,
     "IconClear": icon_clear,

@@ -21,6 +21,8 @@ inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Guide = "Guide";
 // An unlock level no save has stored yet, applied at the next launch once signed in.
 inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
+// Best moves by level objectId, as a JSON object, that no save has stored yet.
+inline constexpr const char* UnsavedBestMoves = "UnsavedBestMoves";
 // The session token's name in the credential storage.
 inline constexpr const char* Token = "Token";
 

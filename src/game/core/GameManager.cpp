@@ -17,6 +17,7 @@
 #include "game/ui/UIPopTips.h"
 #include "platform/base/ErrorLog.h"
 #include "platform/engine/Engine.h"
+#include "puzzle/Stars.h"
 #include "puzzle/Verdict.h"
 
 namespace lockstep {
@@ -70,7 +71,9 @@ void GameManager::HeroMove(MoveDirection direction) {
 
 void GameManager::StartCount(std::optional<int> par) {
     Par = par;
+    Hinted = false;
     History.Clear();
+    Managers::Instance()->UIManager->Game->HideResult();
     ShowCount();
 }
 
@@ -212,6 +215,24 @@ Task<void> GameManager::SendLevel(LevelRef level) {
     if (GameState == GameState::GameWin && map.LevelData == level) BackToEditor();
 }
 
+// A level nobody has found a par for still earns a star for being won.
+void GameManager::ShowResult() {
+    const MapManager& map = *Managers::Instance()->MapManager;
+    PlayerData& player = *Managers::Instance()->PlayerData;
+    const int moves = History.Moves();
+    const std::string id = map.LevelData ? map.LevelData->ObjectId : std::string();
+    const std::optional<int> best =
+        Hinted ? player.GetBestMoves(id) : std::optional(player.RecordBestMoves(id, moves));
+    const int stars = Par ? StarsFor(moves, *Par, Hinted) : 1;
+    Managers::Instance()->UIManager->Game->ShowResult(stars, moves, Par);
+    GetEngine().GetTrace().Emit("result", {{"id", id},
+                                           {"moves", moves},
+                                           {"par", Par ? Trace::Fields(*Par) : nullptr},
+                                           {"stars", stars},
+                                           {"best", best ? Trace::Fields(*best) : nullptr},
+                                           {"hinted", Hinted}});
+}
+
 void GameManager::GameWin() {
     if (GameState == GameState::GameOver || GameState == GameState::GameWin) return;
     SetGameState(GameState::GameWin);
@@ -229,14 +250,17 @@ void GameManager::GameWin() {
             [this] { GetEngine().Spawn(SendLevel(Managers::Instance()->MapManager->LevelData)); });
         return;
     }
+    // The result follows the win's own events, so they keep their order.
     if (map.CurLevelId != static_cast<int>(Managers::Instance()->PlayerData->LevelDatas.size())) {
         Managers::Instance()->AudioManager->PlaySound(Const::WinSound);
         GetEngine().GetScheduler().After(FollowUpDelay, [this] { NextLevel(); });
+        ShowResult();
         return;
     }
     dialog.Show(
         texts.GetText(L::Congratulations), texts.GetText(L::Quit), texts.GetText(L::Ok), false,
         [this] { BackHome(); }, [this] { BackHome(); });
+    ShowResult();
 }
 
 }  // namespace lockstep

@@ -28,6 +28,9 @@ class GameManager : public Component {
     // it cannot be won).
     UndoHistory History;
     std::optional<int> Par;
+    // Whether a hint helped this attempt: its result earns one star and never stands as the
+    // player's best. Cleared at each build and restart.
+    bool Hinted = false;
 
     // One move for both pieces, while a level is being played.
     void HeroMove(MoveDirection direction);
@@ -58,6 +61,8 @@ class GameManager : public Component {
 
   private:
     void ShowCount() const;
+    // Rates a won published level, keeps its best moves, and puts up the banner.
+    void ShowResult();
     // Runs a build of the boards; a failure goes to the error log and leaves the level.
     bool Built(const std::function<void()>& build);
     void BackHome();

@@ -53,7 +53,7 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 11> Added{{
+constexpr std::array<Texts, 14> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
@@ -71,6 +71,9 @@ constexpr std::array<Texts, 11> Added{{
     {LanguageManager::Par, "最少步数", "Par"},
     // The number is the level just before the locked one.
     {LanguageManager::Locked_Level, "通过第 {} 关即可解锁本关", "Pass level {} to open this one."},
+    {LanguageManager::Result_Perfect, "完美！", "Perfect!"},
+    {LanguageManager::Result_Good, "干得漂亮！", "Well done!"},
+    {LanguageManager::Result_Solved, "过关！", "Solved!"},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.

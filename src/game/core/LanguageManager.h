@@ -52,6 +52,10 @@ class LanguageManager : public Component {
         Par = 109,
         // Said when a locked row of the home list is clicked; "{}" stands for a level's number.
         Locked_Level = 110,
+        // The win banner's heading, by the stars earned: three, two, one.
+        Result_Perfect = 111,
+        Result_Good = 112,
+        Result_Solved = 113,
     };
 
     // The text of `id` in the chosen language; "" for an id that has none.

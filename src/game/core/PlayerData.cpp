@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/core/Const.h"
@@ -42,6 +43,41 @@ int RecordInt(const CloudObject& record, const char* key) {
     return *value;
 }
 
+using MovesByLevel = std::map<std::string, int>;
+
+// No solution needs more; the server refuses a progress record that holds a higher count.
+constexpr int MostMoves = 100000;
+
+// Positive move counts by level; anything else under the key, or in one entry, counts as none, so
+// a damaged value costs at most what it held.
+MovesByLevel ReadMoves(const nlohmann::json& value) {
+    MovesByLevel moves;
+    if (!value.is_object()) return moves;
+    for (const auto& [id, count] : value.items()) {
+        if (!count.is_number_integer()) continue;
+        const auto number = count.get<int64_t>();
+        if (number < 1 || number > MostMoves) continue;
+        moves[id] = static_cast<int>(number);
+    }
+    return moves;
+}
+
+// The fewer moves of each level of both.
+void Merge(MovesByLevel& into, const MovesByLevel& more) {
+    for (const auto& [id, count] : more) {
+        const auto [it, fresh] = into.try_emplace(id, count);
+        if (!fresh) it->second = std::min(it->second, count);
+    }
+}
+
+// Whether `kept` has each level of `moves` in as few moves or fewer.
+bool Holds(const MovesByLevel& kept, const MovesByLevel& moves) {
+    return std::ranges::all_of(moves, [&kept](const auto& entry) {
+        const auto it = kept.find(entry.first);
+        return it != kept.end() && it->second <= entry.second;
+    });
+}
+
 }  // namespace
 
 DeviceServices* PlayerData::Device() const {
@@ -64,11 +100,17 @@ Task<void> PlayerData::StoreUnlockLevel(int levelId) {
         // than the record held.
         const int value = std::max({levelId, UnsavedUnlockLevel(), _storedUnlockLevel.value_or(0)});
         UserData->Set("unlockLevelId", value);
+        const MovesByLevel best = BestMoves;
+        UserData->Set("bestMoves", nlohmann::json(best));
         const Outcome<> saved = co_await Attempt(Client->Save(*UserData));
         if (saved) {
             _storedUnlockLevel = value;
+            _storedBestMoves = best;
             if (Device() && UnsavedUnlockLevel() <= value)
                 Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+            // A better result that came while the save was on its way waits for the next one.
+            if (Device() && RecordHoldsUnsavedBestMoves())
+                Device()->Prefs.DeleteKey(Const::UnsavedBestMoves);
             co_return;
         }
         GetEngine().Errors().Report("the progress could not be stored (" +
@@ -89,6 +131,51 @@ void PlayerData::Init() {
     PassWord = device ? HmacSha256Hex(PasswordKey, device->Identity.Secret) : std::string();
     LevelDatas.clear();
     EditorLevelDatas.clear();
+    // Without a record to read, what the device kept is all there is.
+    BestMoves = UnsavedBestMoves();
+}
+
+MovesByLevel PlayerData::UnsavedBestMoves() const {
+    if (!Device()) return {};
+    const std::string text = Device()->Prefs.GetString(Const::UnsavedBestMoves, "");
+    return ReadMoves(nlohmann::json::parse(text, nullptr, false));
+}
+
+void PlayerData::KeepUnsavedBestMoves(const MovesByLevel& moves) {
+    if (!Device()) return;
+    if (moves.empty())
+        Device()->Prefs.DeleteKey(Const::UnsavedBestMoves);
+    else
+        Device()->Prefs.SetString(Const::UnsavedBestMoves, nlohmann::json(moves).dump());
+}
+
+bool PlayerData::RecordHoldsUnsavedBestMoves() const {
+    return _storedUnlockLevel && Holds(_storedBestMoves, UnsavedBestMoves());
+}
+
+int PlayerData::RecordBestMoves(const std::string& levelId, int moves) {
+    if (const auto best = GetBestMoves(levelId); best && *best <= moves) return *best;
+    // Nothing to keep it under for a level never stored on the server; and a count past what any
+    // solution needs would have the server refuse the whole record.
+    if (levelId.empty() || moves < 1 || moves > MostMoves) return moves;
+    BestMoves[levelId] = moves;
+    // Kept on the device first: if no save gets through, the next launch still has it.
+    MovesByLevel unsaved = UnsavedBestMoves();
+    Merge(unsaved, {{levelId, moves}});
+    KeepUnsavedBestMoves(unsaved);
+    return moves;
+}
+
+std::optional<int> PlayerData::GetBestMoves(const std::string& levelId) const {
+    const auto it = BestMoves.find(levelId);
+    if (it == BestMoves.end()) return std::nullopt;
+    return it->second;
+}
+
+void PlayerData::ClearBestMoves() {
+    BestMoves.clear();
+    KeepUnsavedBestMoves({});
+    if (CanReachBackend() && _storedUnlockLevel) GetEngine().Spawn(StoreUnlockLevel(UnlockLevelId));
 }
 
 std::string PlayerData::GetSessionToken() const {
@@ -108,10 +195,15 @@ void PlayerData::GetUserData() {
     if (!CurrentUser) return;
     UserData = CurrentUser->GetObject("userData");
     _storedUnlockLevel.reset();
+    _storedBestMoves.clear();
     if (UserData && UserData->IsDataAvailable())
         _storedUnlockLevel = ReadInt(*UserData, "unlockLevelId");
+    BestMoves = UnsavedBestMoves();
     if (_storedUnlockLevel) {
         UnlockLevelId = *_storedUnlockLevel;
+        // A record from before best moves were kept has none.
+        _storedBestMoves = ReadMoves(UserData->Get("bestMoves"));
+        Merge(BestMoves, _storedBestMoves);
         return;
     }
     // A record that is gone or holds something else must not stop the game, nor cost the player
@@ -134,6 +226,7 @@ Task<void> PlayerData::CreateUserData() {
     CurrentUser->Set("userData", *UserData);
     co_await Client->Save(*CurrentUser);
     _storedUnlockLevel = unlock;
+    _storedBestMoves.clear();
 }
 
 void PlayerData::SetUnlockLevelId(int levelId) {
@@ -154,10 +247,16 @@ void PlayerData::ApplyUnsavedUnlockLevel() {
     if (unsaved > UnlockLevelId) {
         UnlockLevelId = unsaved;
         SetUnlockLevelId(unsaved);
-    } else if (Device() && _storedUnlockLevel && *_storedUnlockLevel >= unsaved &&
-               Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
-        Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+        return;  // that save carries the best moves too
     }
+    if (Device() && _storedUnlockLevel && *_storedUnlockLevel >= unsaved &&
+        Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId))
+        Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+    if (!Device() || !Device()->Prefs.HasKey(Const::UnsavedBestMoves)) return;
+    if (RecordHoldsUnsavedBestMoves())
+        Device()->Prefs.DeleteKey(Const::UnsavedBestMoves);
+    else if (CanReachBackend() && _storedUnlockLevel)
+        GetEngine().Spawn(StoreUnlockLevel(UnlockLevelId));
 }
 
 Task<int> PlayerData::GetIsGuide() {

@@ -7,6 +7,7 @@
 // anything.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,13 +29,15 @@ class PlayerData : public Component {
     std::string UserName;
     std::string PassWord;
     std::optional<CloudObject> CurrentUser;
-    // The player's "UserData" record: "unlockLevelId" and "guide".
+    // The player's "UserData" record: "unlockLevelId", "guide" and "bestMoves".
     std::optional<CloudObject> UserData;
     std::vector<LevelRef> LevelDatas;
     std::vector<LevelRef> EditorLevelDatas;
     std::vector<LevelRef> CheckLevelDatas;
     // The highest level number (1-based position in LevelDatas) the player may enter.
     int UnlockLevelId = 0;
+    // The fewest moves the player has won each published level in, by the level's objectId.
+    std::map<std::string, int> BestMoves;
 
     Backend* Client = nullptr;
 
@@ -52,8 +55,17 @@ class PlayerData : public Component {
     // is stored, so the next launch can apply it.
     void SetUnlockLevelId(int levelId);
     // Applies an unlock level that an earlier run could not store; it never lowers the level, and
-    // the device forgets it only once the record is known to hold as much.
+    // the device forgets it only once the record is known to hold as much. Best moves that no
+    // save has stored are sent the same way.
     void ApplyUnsavedUnlockLevel();
+    // A won attempt at a published level. A better one is kept on the device at once and goes to
+    // the record with the next progress save: the one a raised unlock level starts, or the next
+    // launch's. The best moves on the level afterwards.
+    int RecordBestMoves(const std::string& levelId, int moves);
+    // The best moves on a level, none before its first win.
+    std::optional<int> GetBestMoves(const std::string& levelId) const;
+    // Forgets every level's best moves, on the device and in the record.
+    void ClearBestMoves();
     Task<int> GetIsGuide();
     void SetIsGuide(int guide);
 
@@ -80,12 +92,19 @@ class PlayerData : public Component {
     int UnsavedUnlockLevel() const;
     // The best unlock level the device knows of by itself: its own and the unsaved one.
     int KeptUnlockLevel() const;
+    // Saves the unlock level and the best moves together.
     Task<void> StoreUnlockLevel(int levelId);
+    std::map<std::string, int> UnsavedBestMoves() const;
+    void KeepUnsavedBestMoves(const std::map<std::string, int>& moves);
+    // Whether the record is known to hold every one of the device's unsaved best moves.
+    bool RecordHoldsUnsavedBestMoves() const;
     Task<void> StoreGuide(int guide);
 
     // What the progress record is known to hold; none while that is unknown (not read yet, or
     // a record missing or unreadable).
     std::optional<int> _storedUnlockLevel;
+    // The best moves the record is known to hold, while its unlock level is known.
+    std::map<std::string, int> _storedBestMoves;
     // Stand-ins for the device's preferences when there is no device.
     int _guide = 0;
     float _music = 1.0f;

@@ -22,6 +22,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
+#include "puzzle/Solver.h"
+#include "puzzle/Stars.h"
 
 namespace lockstep {
 
@@ -64,6 +66,8 @@ void LevelItem::OnCreate() {
     EnterText = &RowPart<Label>(Owner(), "EnterText");
     Body = &RowNode(Owner(), "Body");
     Highlight = &RowNode(Owner(), "Highlight");
+    Stars = &RowNode(Owner(), "Stars");
+    _nameY = LevelIdText->Owner().LocalPosition.y;
     _enterListener = EnterButton->AddListener([this] { EnterLevel(); });
     _refusedListener = EnterButton->AddRefusedListener([this] { RefuseLocked(); });
     // The card around the button is part of the row too.
@@ -81,10 +85,35 @@ void LevelItem::Init(LevelRef data, int levelId) {
     LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
     EnterText->SetText(Managers::Instance()->LanguageManager->GetText(LanguageManager::Enter));
     UpdateLockState();
+    const int stars = ShowStars();
     GetEngine().GetTrace().Emit("row", {{"list", "UIHome"},
                                         {"index", levelId - 1},
                                         {"text", LevelIdText->GetText()},
-                                        {"open", EnterButton->Interactable}});
+                                        {"open", EnterButton->Interactable},
+                                        {"stars", stars}});
+}
+
+namespace {
+constexpr float DimmedStar = 0.15f;
+}  // namespace
+
+// The par is solved for anew at each setup: a level takes well under a millisecond, and the
+// list sets up only the rows in sight. A level without a known par earns one star when won.
+int LevelItem::ShowStars() {
+    const bool open = EnterButton->Interactable;
+    const auto best = Managers::Instance()->PlayerData->GetBestMoves(LevelData->ObjectId);
+    int stars = 0;
+    if (open && best) {
+        const auto par = Solve(*LevelData);
+        stars = par ? StarsFor(*best, static_cast<int>(par->size()), false) : 1;
+    }
+    // The name makes room for the stars on an open row and sits in the middle of a locked one.
+    Stars->SetActive(open);
+    LevelIdText->Owner().LocalPosition.y = open ? _nameY : 0;
+    for (int k = 1; k <= MaxStars; ++k)
+        if (Node* star = Stars->FindDescendant("Star" + std::to_string(k)))
+            if (auto* image = star->Get<Image>()) image->Tint.a = k <= stars ? 1.0f : DimmedStar;
+    return stars;
 }
 
 void LevelItem::UpdateLockState() {

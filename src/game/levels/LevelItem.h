@@ -28,13 +28,18 @@ class LevelItem : public Component {
     Node* Body = nullptr;
     // The keyboard's mark around the card.
     Node* Highlight = nullptr;
+    // Three star images under the name, lit by the player's best result on the level.
+    Node* Stars = nullptr;
     int32_t LevelId = 0;  // counted from 1
     // The entry of the player's LevelDatas itself, so the game plays what the list shows.
     LevelRef LevelData;
 
-    // Announced in the trace as {"ev":"row","list":"UIHome","index","text","open"}.
+    // Announced in the trace as {"ev":"row","list":"UIHome","index","text","open","stars"}.
     void Init(LevelRef data, int levelId);
     void UpdateLockState();
+    // The stars of the player's best result on the level: 0 before its first win or while it
+    // is locked. Shown on the row.
+    int ShowStars();
     void EnterLevel();
     void SetHighlighted(bool highlighted);
     // The answer to a click on the row while it is locked.
@@ -44,6 +49,7 @@ class LevelItem : public Component {
 
   private:
     static constexpr float LockedAlpha = 0.35f;
+    float _nameY = 0;  // the name's height on an open row, from the layout
     void StopShaking();
     Subscription _enterListener;
     Subscription _refusedListener;

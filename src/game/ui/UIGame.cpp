@@ -1,8 +1,11 @@
 #include "game/ui/UIGame.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
+#include "game/core/AssetManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LanguageManager.h"
@@ -17,6 +20,7 @@
 #include "platform/widgets/GridLayout.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
+#include "puzzle/Stars.h"
 
 namespace lockstep {
 
@@ -27,6 +31,21 @@ Managers& Registry() {
 
 // The undo icon's opacity while there is nothing to undo.
 constexpr float DimmedIcon = 0.3f;
+// A star of the banner not earned.
+constexpr float DimmedStar = 0.22f;
+
+// "Moves 4   ·   Par 6". A level without a win has no par to aim at; the dash keeps the line's
+// shape.
+std::string CountText(int moves, std::optional<int> par) {
+    using L = LanguageManager;
+    const L& texts = *Registry().LanguageManager;
+    return texts.GetText(L::Moves) + " " + std::to_string(moves) + "   ·   " +
+           texts.GetText(L::Par) + " " + (par ? std::to_string(*par) : std::string("–"));
+}
+
+// The banner's heading by the stars earned, from one up.
+constexpr std::array<int, MaxStars> ResultTitles{
+    LanguageManager::Result_Solved, LanguageManager::Result_Good, LanguageManager::Result_Perfect};
 }  // namespace
 
 void UIGame::OnCreate() {
@@ -75,14 +94,33 @@ void UIGame::SetLevelIdText(const std::string& text) {
 }
 
 void UIGame::ShowCount(int moves, std::optional<int> par) {
-    using L = LanguageManager;
-    const L& texts = *Registry().LanguageManager;
-    // A level without a win has no par to aim at; the dash keeps the line's shape.
-    MovesLabel->SetText(texts.GetText(L::Moves) + " " + std::to_string(moves) + "   ·   " +
-                        texts.GetText(L::Par) + " " +
-                        (par ? std::to_string(*par) : std::string("–")));
+    MovesLabel->SetText(CountText(moves, par));
     if (auto* icon = _undoIcon ? _undoIcon->Get<Image>() : nullptr)
         icon->Tint.a = moves > 0 ? 1.0f : DimmedIcon;
+}
+
+void UIGame::ShowResult(int stars, int moves, std::optional<int> par) {
+    stars = std::clamp(stars, 1, MaxStars);
+    if (!_resultBanner)
+        _resultBanner = &Registry().AssetManager->Instantiate("ResultBanner", Owner());
+    Node& banner = *_resultBanner;
+    // Between the boards, where the eye is at the win.
+    banner.LocalScale = {1, 1, 1};
+    banner.LocalPosition = {0, -28, 0};
+    for (int k = 1; k <= MaxStars; ++k)
+        if (Node* star = banner.FindDescendant("Star" + std::to_string(k)))
+            if (auto* image = star->Get<Image>()) image->Tint.a = k <= stars ? 1.0f : DimmedStar;
+    const LanguageManager& texts = *Registry().LanguageManager;
+    if (Node* title = banner.FindDescendant("ResultTitle"))
+        if (auto* label = title->Get<Label>())
+            label->SetText(texts.GetText(ResultTitles[static_cast<size_t>(stars - 1)]));
+    if (Node* line = banner.FindDescendant("ResultText"))
+        if (auto* label = line->Get<Label>()) label->SetText(CountText(moves, par));
+    banner.SetActive(true);
+}
+
+void UIGame::HideResult() {
+    if (_resultBanner) _resultBanner->SetActive(false);
 }
 
 bool UIGame::Handles(PointerKind kind) const {

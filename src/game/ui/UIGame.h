@@ -33,6 +33,9 @@ class UIGame : public UIScreen {
     void SetLevelIdText(const std::string& text);
     // The moves of this attempt against the level's par; the undo button dims with none to undo.
     void ShowCount(int moves, std::optional<int> par);
+    // The stars, moves and par of a level just won, over the boards until the next one is built.
+    void ShowResult(int stars, int moves, std::optional<int> par);
+    void HideResult();
 
     void ResetGame();
     void UndoMove();
@@ -53,6 +56,8 @@ class UIGame : public UIScreen {
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
     Node* _undoIcon = nullptr;
+    // Made at the first win, after the pieces, so that it is drawn above them.
+    Node* _resultBanner = nullptr;
     Subscription _resetListener;
     Subscription _backListener;
     Subscription _undoListener;
