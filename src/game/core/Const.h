@@ -21,6 +21,8 @@ inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Guide = "Guide";
 // An unlock level no save has stored yet, applied at the next launch once signed in.
 inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
+// 1 while a swipe given during a motion waits for both pieces to rest; missing means 0.
+inline constexpr const char* PatientMoves = "PatientMoves";
 // The session token's name in the credential storage.
 inline constexpr const char* Token = "Token";
 

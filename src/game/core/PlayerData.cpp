@@ -201,4 +201,15 @@ void PlayerData::SetSoundValue(float value) {
         _sound = value;
 }
 
+bool PlayerData::GetPatientMoves() const {
+    return Device() ? Device()->Prefs.GetInt(Const::PatientMoves, 0) != 0 : _patientMoves;
+}
+
+void PlayerData::SetPatientMoves(bool on) {
+    if (Device())
+        Device()->Prefs.SetInt(Const::PatientMoves, on ? 1 : 0);
+    else
+        _patientMoves = on;
+}
+
 }  // namespace lockstep

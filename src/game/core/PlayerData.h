@@ -62,6 +62,9 @@ class PlayerData : public Component {
     void SetMusicValue(float value);
     float GetSoundValue() const;
     void SetSoundValue(float value);
+    // Whether a swipe given while a piece moves waits for both to rest; off until set.
+    bool GetPatientMoves() const;
+    void SetPatientMoves(bool on);
 
     // The player's own levels and sent copies.
     Task<void> CreateLevelData(LevelRef levelData);
@@ -90,6 +93,7 @@ class PlayerData : public Component {
     int _guide = 0;
     float _music = 1.0f;
     float _sound = 1.0f;
+    bool _patientMoves = false;
 };
 
 }  // namespace lockstep
