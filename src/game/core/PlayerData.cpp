@@ -59,12 +59,16 @@ int PlayerData::UnsavedUnlockLevel() const {
 // Saves the progress record until it is stored, waiting longer after each failure.
 Task<void> PlayerData::StoreUnlockLevel(int levelId) {
     double delay = FirstRetry;
+    const int resets = _resets;
     for (;;) {
+        // A level from before the player started over is no longer theirs to keep.
+        if (resets != _resets) co_return;
         // Never stores less than a level still waiting from an earlier failed save, nor less
         // than the record held.
         const int value = std::max({levelId, UnsavedUnlockLevel(), _storedUnlockLevel.value_or(0)});
         UserData->Set("unlockLevelId", value);
         const Outcome<> saved = co_await Attempt(Client->Save(*UserData));
+        if (resets != _resets) co_return;
         if (saved) {
             _storedUnlockLevel = value;
             if (Device() && UnsavedUnlockLevel() <= value)
@@ -158,6 +162,21 @@ void PlayerData::ApplyUnsavedUnlockLevel() {
                Device()->Prefs.HasKey(Const::UnsavedUnlockLevelId)) {
         Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
     }
+}
+
+void PlayerData::ResetProgress() {
+    constexpr int First = 1;
+    ++_resets;
+    UnlockLevelId = First;
+    if (Device()) {
+        Device()->Prefs.SetInt(Const::UnlockLevelId, First);
+        Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+    }
+    if (!CanReachBackend()) return;
+    // Unlike a raise, written even to a record whose value is unknown: whatever it holds, the
+    // player asked for less.
+    _storedUnlockLevel = First;
+    GetEngine().Spawn(StoreUnlockLevel(First));
 }
 
 Task<int> PlayerData::GetIsGuide() {

@@ -54,6 +54,10 @@ class PlayerData : public Component {
     // Applies an unlock level that an earlier run could not store; it never lowers the level, and
     // the device forgets it only once the record is known to hold as much.
     void ApplyUnsavedUnlockLevel();
+    // The player's own wish to start over: the only way the unlock level goes down. It is kept
+    // on the device and written to the record as every save is, and no save still under way
+    // from before puts the old level back.
+    void ResetProgress();
     Task<int> GetIsGuide();
     void SetIsGuide(int guide);
 
@@ -87,8 +91,11 @@ class PlayerData : public Component {
     Task<void> StoreGuide(int guide);
 
     // What the progress record is known to hold; none while that is unknown (not read yet, or
-    // a record missing or unreadable).
+    // a record missing or unreadable). No save writes less. A reset sets it before its save
+    // gets through: from then on the reset level is the floor, not the old record.
     std::optional<int> _storedUnlockLevel;
+    // Counts the resets: a save begun before the latest one gives up instead of writing.
+    int _resets = 0;
     // Stand-ins for the device's preferences when there is no device.
     int _guide = 0;
     float _music = 1.0f;
