@@ -23,6 +23,8 @@ inline constexpr const char* Guide = "Guide";
 inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
 // 1 while a swipe given during a motion waits for both pieces to rest; missing means 0.
 inline constexpr const char* PatientMoves = "PatientMoves";
+// The language the player picked: "English" or "Chinese"; missing means the system's.
+inline constexpr const char* Language = "Language";
 // The session token's name in the credential storage.
 inline constexpr const char* Token = "Token";
 
