@@ -5,6 +5,8 @@
 //   lockstep --headless --data-dir "$(mktemp -d)" --script tour.txt --trace tour.jsonl
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Run.h"
 
 namespace lockstep::e2e {
@@ -12,11 +14,15 @@ namespace {
 
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
-// Lines of what the game has gained since the recording: the move counter. They sit beside the
-// recorded flow, which must come line for line all the same.
+// Lines of what the game has gained since the recording: the move counter and the new settings.
+// They sit beside the recorded flow, which must come line for line all the same.
 bool AddedSinceRecording(const nlohmann::json& line) {
     const auto ev = line["ev"].get<std::string>();
-    return ev == "moves" || ev == "undo" || (ev == "text" && line["path"] == "UIGame/MovesLabel");
+    static const std::set<std::string> AddedTexts = {
+        "UIGame/MovesLabel", "UISetting/PatientText", "UISetting/LanguageText",
+        "UISetting/LanguageButtonText", "UISetting/ResetButtonText"};
+    return ev == "moves" || ev == "undo" || ev == "setting" ||
+           (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
 }
 
 TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
