@@ -33,7 +33,7 @@ class UISetting : public UIScreen {
     // The sliders' listeners: each movement is stored at once and heard at once.
     void MusicValueChange(float value);
     void SoundValueChange(float value);
-    // Stored at once; a swipe already waiting keeps the pace it was given with.
+    // Stored at once; the pieces read it each time they are about to set off.
     void PatientValueChange(bool on);
     // Steps to the next language and shows every text on screen in it.
     void LanguageClick();
