@@ -155,12 +155,12 @@ TEST_F(BestMoves, ADamagedCopyOnTheDeviceReadsAsNone) {
     EXPECT_TRUE(Player().BestMoves.empty());
 }
 
-// Cleared while a failed save still waits to try again: that try must not bring them back.
-TEST_F(BestMoves, ClearedAreGoneFromTheDeviceAndTheRecord) {
+// A reset while a failed save still waits to try again: that try must not bring them back.
+TEST_F(BestMoves, AResetClearsThemFromTheDeviceAndTheRecord) {
     auto launch = Started({{"save UserData", {1, 1}}});
     PassFirstLevel();
     launch->engine.Frame(Clock::FixedStep);
-    Player().ClearBestMoves();
+    Player().ResetProgress();
     EXPECT_TRUE(Player().BestMoves.empty());
     EXPECT_FALSE(launch->device.Prefs.HasKey(Const::UnsavedBestMoves));
     RunUntil(

@@ -32,7 +32,7 @@ TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
 TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
     for (const char* language : {"Chinese", "English"}) {
         texts.ChooseLanguage(language);
-        for (int id : {0, 27, 99, LanguageManager::Result_Solved + 1, -1}) {
+        for (int id : {0, 27, 99, LanguageManager::Reset_Progress_Ensure + 1, -1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
             EXPECT_EQ(texts.GetText(id), "");
         }
@@ -44,7 +44,7 @@ TEST_F(Texts, EveryIdHasATextInEachLanguage) {
     for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) ids.push_back(id);
     ids.push_back(LanguageManager::Start_Failed);
     ids.push_back(LanguageManager::Retry);
-    for (int id = LanguageManager::Delete; id <= LanguageManager::Result_Solved; ++id)
+    for (int id = LanguageManager::Delete; id <= LanguageManager::Reset_Progress_Ensure; ++id)
         ids.push_back(id);
     for (int id : ids) {
         SCOPED_TRACE(id);

@@ -5,6 +5,8 @@
 //   lockstep --headless --data-dir "$(mktemp -d)" --script tour.txt --trace tour.jsonl
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Run.h"
 
 namespace lockstep::e2e {
@@ -12,16 +14,18 @@ namespace {
 
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
-// Lines of what the game has gained since the recording: the move counter, and the result of a
-// win with its banner. They sit beside the recorded flow, which must come line for line all the
-// same.
+// Lines of what the game has gained since the recording: the move counter, the result of a win
+// with its banner, and the new settings. They sit beside the recorded flow, which must come line
+// for line all the same.
 bool AddedSinceRecording(const nlohmann::json& line) {
+    static const std::set<std::string> AddedEvents = {"moves", "undo", "result", "setting"};
+    static const std::set<std::string> AddedTexts = {
+        "UIGame/MovesLabel",        "UIGame/ResultTitle",     "UIGame/ResultText",
+        "UISetting/PatientText",    "UISetting/LanguageText", "UISetting/LanguageButtonText",
+        "UISetting/ResetButtonText"};
     const auto ev = line["ev"].get<std::string>();
-    if (ev == "moves" || ev == "undo" || ev == "result") return true;
-    if (ev != "text") return false;
-    const auto path = line["path"].get<std::string>();
-    return path == "UIGame/MovesLabel" || path == "UIGame/ResultTitle" ||
-           path == "UIGame/ResultText";
+    return AddedEvents.contains(ev) ||
+           (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
 }
 
 // The home rows have gained their stars since the recording; the rest of a row is as recorded.

@@ -23,6 +23,10 @@ inline constexpr const char* Guide = "Guide";
 inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
 // Best moves by level objectId, as a JSON object, that no save has stored yet.
 inline constexpr const char* UnsavedBestMoves = "UnsavedBestMoves";
+// 1 while a swipe given during a motion waits for both pieces to rest; missing means 0.
+inline constexpr const char* PatientMoves = "PatientMoves";
+// The language the player picked: "English" or "Chinese"; missing means the system's.
+inline constexpr const char* Language = "Language";
 // The session token's name in the credential storage.
 inline constexpr const char* Token = "Token";
 

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
+#include "game/core/PlayerData.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
@@ -60,11 +61,21 @@ void Hero::AnnouncePlaced() const {
 
 void Hero::OnFrame(float) {
     if (Managers::Instance()->GameManager->GameState != GameState::Gaming) return;
-    if (IsMoving() || _moveQueue.empty()) return;
+    if (IsMoving() || _moveQueue.empty() || WaitsForPartner()) return;
     const MoveDirection direction = _moveQueue.front();
     _moveQueue.pop_front();
     Managers::Instance()->GameManager->History.Leaving(MapType, CurBlock);
     DoMove(direction);
+}
+
+bool Hero::WaitsForPartner() const {
+    const MapManager& map = *Managers::Instance()->MapManager;
+    const Hero* other = MapType == MapType::Black ? map.WhiteHero : map.BlackHero;
+    if (!other || !other->Owner().ActiveSelf() || !other->IsMoving()) return false;
+    // Fewer swipes left than this one: it has just set off on the swipe this one is to start.
+    if (other->_moveQueue.size() < _moveQueue.size()) return false;
+    const PlayerData* player = Managers::Instance()->PlayerData;
+    return player && player->GetPatientMoves();
 }
 
 void Hero::MoveBack(Block& cell) {

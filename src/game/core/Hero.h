@@ -1,5 +1,6 @@
 // One movable piece. It keeps its own queue of directions and carries them out one at a time as
 // a motion of 0.2 s; when a motion ends it applies the cell rules and asks for the result check.
+// With the patient moves setting, it starts a swipe only together with the other piece.
 #pragma once
 
 #include <deque>
@@ -54,6 +55,9 @@ class Hero : public Component {
 
   private:
     void DoMove(MoveDirection direction, bool carry);
+    // With patient moves the pieces set off on each swipe together: one at rest waits while the
+    // other still carries out an earlier swipe, a carry included. Without, each keeps its pace.
+    bool WaitsForPartner() const;
     std::shared_ptr<Tween> _failFlourish;
 };
 

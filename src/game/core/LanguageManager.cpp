@@ -2,11 +2,31 @@
 
 #include <array>
 
+#include "game/core/Const.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 
 namespace lockstep {
 
 namespace {
+
+using Choice = LanguageManager::Choice;
+
+// How each pick is kept; the system's is kept as no key at all, as before there was a pick.
+struct Pick {
+    Choice choice;
+    const char* kept;
+    const char* name;  // in its own script; the system's comes from the table
+};
+constexpr Pick Picks[] = {
+    {Choice::System, "", nullptr},
+    {Choice::English, "English", "English"},
+    {Choice::Chinese, "Chinese", "中文"},
+};
+
+const Pick& PickOf(Choice choice) {
+    return Picks[static_cast<size_t>(choice)];
+}
 
 struct Texts {
     int id;
@@ -53,7 +73,7 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
 }};
 
 constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 14> Added{{
+constexpr std::array<Texts, 19> Added{{
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
@@ -74,6 +94,13 @@ constexpr std::array<Texts, 14> Added{{
     {LanguageManager::Result_Perfect, "完美！", "Perfect!"},
     {LanguageManager::Result_Good, "干得漂亮！", "Well done!"},
     {LanguageManager::Result_Solved, "过关！", "Solved!"},
+    // The settings screen's rows and the reset's question.
+    {LanguageManager::Patient_Moves, "稳步移动", "Patient moves"},
+    {LanguageManager::Language, "语言", "Language"},
+    {LanguageManager::System_Language, "跟随系统", "System"},
+    {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
+    {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
+     "Reset all progress? The levels will lock again and your best moves will be cleared."},
 }};
 
 // GetText looks a text up by position, so row i must hold id first + i.
@@ -108,7 +135,42 @@ void LanguageManager::ChooseLanguage(const std::string& systemLanguage) {
 }
 
 void LanguageManager::OnCreate() {
-    ChooseLanguage(GetEngine().App().Language);
+    // An unknown value (a later version's pick) falls back to the system's language.
+    if (const DeviceServices* device = GetEngine().Device) {
+        const std::string kept = device->Prefs.GetString(Const::Language, "");
+        for (const Pick& pick : Picks)
+            if (kept == pick.kept) _choice = pick.choice;
+    }
+    Apply();
+}
+
+void LanguageManager::Apply() {
+    switch (_choice) {
+        case Choice::System:
+            return ChooseLanguage(GetEngine().App().Language);
+        case Choice::English:
+            _isChinese = false;
+            return;
+        case Choice::Chinese:
+            _isChinese = true;
+            return;
+    }
+}
+
+void LanguageManager::SetChoice(Choice choice) {
+    _choice = choice;
+    if (DeviceServices* device = GetEngine().Device) {
+        if (choice == Choice::System)
+            device->Prefs.DeleteKey(Const::Language);
+        else
+            device->Prefs.SetString(Const::Language, PickOf(choice).kept);
+    }
+    Apply();
+}
+
+std::string LanguageManager::ChoiceName(Choice choice) const {
+    const Pick& pick = PickOf(choice);
+    return pick.name ? pick.name : GetText(System_Language);
 }
 
 }  // namespace lockstep

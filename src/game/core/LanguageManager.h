@@ -1,5 +1,6 @@
 // Every text the interface shows from code, in Chinese or English, by a small integer id. The
-// language is chosen once per scene, when the component is created.
+// language is the player's pick, kept on the device, or else the system's; it is chosen when the
+// component is created and again whenever the player picks another.
 #pragma once
 
 #include <string>
@@ -56,18 +57,36 @@ class LanguageManager : public Component {
         Result_Perfect = 111,
         Result_Good = 112,
         Result_Solved = 113,
+        // The settings screen's rows, and the question before the progress is wiped.
+        Patient_Moves = 114,
+        Language = 115,
+        System_Language = 116,
+        Reset_Progress = 117,
+        Reset_Progress_Ensure = 118,
     };
+
+    // In the order the settings button steps through them.
+    enum class Choice { System, English, Chinese };
 
     // The text of `id` in the chosen language; "" for an id that has none.
     std::string GetText(int id) const;
     bool IsChinese() const { return _isChinese; }
     // The choice: Chinese for every language name containing "Chinese".
     void ChooseLanguage(const std::string& systemLanguage);
+    Choice GetChoice() const { return _choice; }
+    // Kept on the device and applied to every text asked for from now on; the screens already
+    // shown are the caller's to fill again.
+    void SetChoice(Choice choice);
+    // What the language button says for `choice`: a language by its own name, so that a player
+    // who cannot read the current one still finds theirs.
+    std::string ChoiceName(Choice choice) const;
 
-    // Chooses from the platform's system language name.
+    // Chooses from the kept pick, or the platform's system language name.
     void OnCreate() override;
 
   private:
+    void Apply();
+    Choice _choice = Choice::System;
     // Texts asked for before the choice come out in Chinese.
     bool _isChinese = true;
 };

@@ -95,7 +95,10 @@ int PlayerData::UnsavedUnlockLevel() const {
 // Saves the progress record until it is stored, waiting longer after each failure.
 Task<void> PlayerData::StoreUnlockLevel(int levelId) {
     double delay = FirstRetry;
+    const int resets = _resets;
     for (;;) {
+        // A level from before the player started over is no longer theirs to keep.
+        if (resets != _resets) co_return;
         // Never stores less than a level still waiting from an earlier failed save, nor less
         // than the record held.
         const int value = std::max({levelId, UnsavedUnlockLevel(), _storedUnlockLevel.value_or(0)});
@@ -103,6 +106,7 @@ Task<void> PlayerData::StoreUnlockLevel(int levelId) {
         const MovesByLevel best = BestMoves;
         UserData->Set("bestMoves", nlohmann::json(best));
         const Outcome<> saved = co_await Attempt(Client->Save(*UserData));
+        if (resets != _resets) co_return;
         if (saved) {
             _storedUnlockLevel = value;
             _storedBestMoves = best;
@@ -170,12 +174,6 @@ std::optional<int> PlayerData::GetBestMoves(const std::string& levelId) const {
     const auto it = BestMoves.find(levelId);
     if (it == BestMoves.end()) return std::nullopt;
     return it->second;
-}
-
-void PlayerData::ClearBestMoves() {
-    BestMoves.clear();
-    KeepUnsavedBestMoves({});
-    if (CanReachBackend() && _storedUnlockLevel) GetEngine().Spawn(StoreUnlockLevel(UnlockLevelId));
 }
 
 std::string PlayerData::GetSessionToken() const {
@@ -259,6 +257,24 @@ void PlayerData::ApplyUnsavedUnlockLevel() {
         GetEngine().Spawn(StoreUnlockLevel(UnlockLevelId));
 }
 
+void PlayerData::ResetProgress() {
+    constexpr int First = 1;
+    ++_resets;
+    UnlockLevelId = First;
+    if (Device()) {
+        Device()->Prefs.SetInt(Const::UnlockLevelId, First);
+        Device()->Prefs.DeleteKey(Const::UnsavedUnlockLevelId);
+    }
+    // The reset's save below writes them empty with the level.
+    BestMoves.clear();
+    KeepUnsavedBestMoves({});
+    if (!CanReachBackend()) return;
+    // Unlike a raise, written even to a record whose value is unknown: whatever it holds, the
+    // player asked for less.
+    _storedUnlockLevel = First;
+    GetEngine().Spawn(StoreUnlockLevel(First));
+}
+
 Task<int> PlayerData::GetIsGuide() {
     if (!CurrentUser || !Client)
         co_return Device() ? Device()->Prefs.GetInt(Const::Guide, 0) : _guide;
@@ -298,6 +314,17 @@ void PlayerData::SetSoundValue(float value) {
         Device()->Prefs.SetFloat(Const::Sound, value);
     else
         _sound = value;
+}
+
+bool PlayerData::GetPatientMoves() const {
+    return Device() ? Device()->Prefs.GetInt(Const::PatientMoves, 0) != 0 : _patientMoves;
+}
+
+void PlayerData::SetPatientMoves(bool on) {
+    if (Device())
+        Device()->Prefs.SetInt(Const::PatientMoves, on ? 1 : 0);
+    else
+        _patientMoves = on;
 }
 
 }  // namespace lockstep

@@ -64,8 +64,10 @@ class PlayerData : public Component {
     int RecordBestMoves(const std::string& levelId, int moves);
     // The best moves on a level, none before its first win.
     std::optional<int> GetBestMoves(const std::string& levelId) const;
-    // Forgets every level's best moves, on the device and in the record.
-    void ClearBestMoves();
+    // The player's own wish to start over: the only way the unlock level goes down, and every
+    // level's best moves are forgotten with it. It is kept on the device and written to the
+    // record as every save is, and no save still under way from before puts the old level back.
+    void ResetProgress();
     Task<int> GetIsGuide();
     void SetIsGuide(int guide);
 
@@ -74,6 +76,9 @@ class PlayerData : public Component {
     void SetMusicValue(float value);
     float GetSoundValue() const;
     void SetSoundValue(float value);
+    // Whether a swipe given while a piece moves waits for both to rest; off until set.
+    bool GetPatientMoves() const;
+    void SetPatientMoves(bool on);
 
     // The player's own levels and sent copies.
     Task<void> CreateLevelData(LevelRef levelData);
@@ -101,14 +106,18 @@ class PlayerData : public Component {
     Task<void> StoreGuide(int guide);
 
     // What the progress record is known to hold; none while that is unknown (not read yet, or
-    // a record missing or unreadable).
+    // a record missing or unreadable). No save writes less. A reset sets it before its save
+    // gets through: from then on the reset level is the floor, not the old record.
     std::optional<int> _storedUnlockLevel;
     // The best moves the record is known to hold, while its unlock level is known.
     std::map<std::string, int> _storedBestMoves;
+    // Counts the resets: a save begun before the latest one gives up instead of writing.
+    int _resets = 0;
     // Stand-ins for the device's preferences when there is no device.
     int _guide = 0;
     float _music = 1.0f;
     float _sound = 1.0f;
+    bool _patientMoves = false;
 };
 
 }  // namespace lockstep
