@@ -46,8 +46,6 @@ inline std::filesystem::path TestDir(bool fresh = true) {
     return dir;
 }
 
-// Runs `lockstep --headless --trace - --script FILE` plus `extra` options; the trace comes from
-// standard output. The data folder is the test's own, emptied first unless `Launch::Again`.
 // The first shipped level won, which unlocks the second.
 inline constexpr const char* WinFirstLevel = R"(wait 2.2
 click-row UIHome/LevelScroll 0 EnterButton
@@ -64,6 +62,9 @@ quit
 )";
 
 enum class Launch { Fresh, Again };
+
+// Runs `lockstep --headless --trace - --script FILE` plus `extra` options; the trace comes from
+// standard output. The data folder is the test's own, emptied first unless `Launch::Again`.
 inline Outcome RunGame(const std::string& script, const std::string& extra = "",
                        Launch launch = Launch::Fresh) {
     const auto dir = TestDir(launch == Launch::Fresh);
