@@ -41,15 +41,17 @@ TEST(WindowState, DamagedFilesAreReportedAndIgnored) {
     Engine engine;
     engine.Errors().Quiet = true;
     const auto file = FreshDir() / WindowState::FileName;
-    for (const char* text : {"{\"width\": 400", "[]", "{\"width\": -5, \"height\": 700}",
-                             "{\"width\": \"wide\", \"height\": 700}"}) {
+    for (const char* text :
+         {"{\"width\": 400", "[]", "{\"width\": -5, \"height\": 700}",
+          "{\"width\": \"wide\", \"height\": 700}", "{\"width\": 750, \"height\": false}",
+          "{\"width\": 0, \"height\": 700}"}) {
         std::ofstream(file) << text;
         // Private, as the game writes it, so that the only report is about the contents.
         std::filesystem::permissions(
             file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_FALSE(WindowState::Load(file, engine.Errors())) << text;
     }
-    EXPECT_EQ(engine.Errors().Messages().size(), 4u);
+    EXPECT_EQ(engine.Errors().Messages().size(), 6u);
 }
 
 mode_t ModeOf(const std::filesystem::path& path) {

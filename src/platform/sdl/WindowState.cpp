@@ -27,9 +27,10 @@ std::optional<WindowState> WindowState::Load(const std::filesystem::path& file, 
     if (!text) return std::nullopt;
     try {
         const nlohmann::json doc = nlohmann::json::parse(*text);
-        // Compared before the conversion, which is undefined for a number beyond an int's range.
+        // Compared before the conversion, which is undefined for a number beyond an int's range
+        // and would take false for 0.
         for (const char* side : {"width", "height"})
-            if (doc.at(side).is_number() && !(doc[side] > 0 && doc[side] <= MaxSide))
+            if (!doc.at(side).is_number() || !(doc[side] > 0 && doc[side] <= MaxSide))
                 throw std::out_of_range(std::string("the ") + side + " " + doc[side].dump() +
                                         " is not a window's");
         WindowState state;
