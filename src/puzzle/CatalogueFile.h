@@ -9,8 +9,8 @@
 namespace lockstep {
 
 // Every level of the file, in its order. A file that is not a regular file of at most 16 MB, or
-// any record ReadLevelRecord refuses, is refused whole with a std::runtime_error that names the file,
-// the level's index and the key.
+// any record ReadLevelRecord refuses, is refused whole with a std::runtime_error that names the
+// file, the level's index and the key.
 std::vector<LevelRef> ReadCatalogue(const std::filesystem::path& file);
 
 }  // namespace lockstep

@@ -16,8 +16,8 @@
 namespace lockstep {
 namespace {
 
-// A clipped 400 x 300 list of 20 rows, 100 high and 20 apart, at the canvas centre; each row catches
-// pointers and has a trigger of its own that handles clicks only.
+// A clipped 400 x 300 list of 20 rows, 100 high and 20 apart, at the canvas centre; each row
+// catches pointers and has a trigger of its own that handles clicks only.
 struct Wheel : ::testing::Test {
     Engine engine;
     ScrollView* view = nullptr;
