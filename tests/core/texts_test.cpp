@@ -32,20 +32,24 @@ TEST_F(Texts, OnlyLanguageNamesContainingChineseChooseChinese) {
 TEST_F(Texts, IdsOutsideTheTableAreEmptyInBothLanguages) {
     for (const char* language : {"Chinese", "English"}) {
         texts.ChooseLanguage(language);
-        for (int id : {0, 27, 99, LanguageManager::Reset_Progress_Ensure + 1, -1}) {
+        for (int id : {0, 27, 99, 1000, -1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
             EXPECT_EQ(texts.GetText(id), "");
         }
     }
 }
 
+// Added ids come in blocks that may skip numbers; whatever id has a text has it in both languages.
 TEST_F(Texts, EveryIdHasATextInEachLanguage) {
     std::vector<int> ids;
     for (int id = LanguageManager::Ok; id <= LanguageManager::Down; ++id) ids.push_back(id);
-    ids.push_back(LanguageManager::Start_Failed);
-    ids.push_back(LanguageManager::Retry);
-    for (int id = LanguageManager::Delete; id <= LanguageManager::Reset_Progress_Ensure; ++id)
-        ids.push_back(id);
+    for (int id = LanguageManager::Start_Failed; id < 1000; ++id) {
+        texts.ChooseLanguage("Chinese");
+        const bool chinese = !texts.GetText(id).empty();
+        texts.ChooseLanguage("English");
+        EXPECT_EQ(chinese, !texts.GetText(id).empty()) << id;
+        if (chinese) ids.push_back(id);
+    }
     for (int id : ids) {
         SCOPED_TRACE(id);
         texts.ChooseLanguage("Chinese");

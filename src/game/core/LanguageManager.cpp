@@ -1,6 +1,9 @@
 #include "game/core/LanguageManager.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
 
 #include "game/core/Const.h"
 #include "platform/device/DeviceServices.h"
@@ -72,8 +75,8 @@ constexpr std::array<Texts, LanguageManager::Down> Table{{
     {LanguageManager::Down, "下", "Down"},
 }};
 
-constexpr int FirstAdded = LanguageManager::Start_Failed;
-constexpr std::array<Texts, 19> Added{{
+// Ids from 100 on, in ascending order; features add their rows as blocks, so ids may skip.
+constexpr Texts Added[] = {
     {LanguageManager::Start_Failed, "无法载入关卡，请检查网络后重试",
      "The levels could not be loaded. Check the connection and try again."},
     {LanguageManager::Retry, "重试", "Retry"},
@@ -101,24 +104,25 @@ constexpr std::array<Texts, 19> Added{{
     {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
-}};
+};
 
-// GetText looks a text up by position, so row i must hold id first + i.
+// GetText looks the first table up by position, so row i must hold id 1 + i.
 template <size_t N>
-constexpr bool RowsInIdOrder(const std::array<Texts, N>& table, int first) {
+constexpr bool RowsInIdOrder(const std::array<Texts, N>& table) {
     for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].id != static_cast<int>(i) + first) return false;
+        if (table[i].id != static_cast<int>(i) + 1) return false;
     }
     return true;
 }
-static_assert(RowsInIdOrder(Table, 1));
-static_assert(RowsInIdOrder(Added, FirstAdded));
+static_assert(RowsInIdOrder(Table));
+static_assert(std::ranges::adjacent_find(Added, std::greater_equal<>(), &Texts::id) ==
+                  std::end(Added),
+              "the added texts must be in strictly ascending id order");
 
 const Texts* Find(int id) {
     if (id >= 1 && id <= static_cast<int>(Table.size())) return &Table[static_cast<size_t>(id - 1)];
-    if (id >= FirstAdded && id < FirstAdded + static_cast<int>(Added.size()))
-        return &Added[static_cast<size_t>(id - FirstAdded)];
-    return nullptr;
+    const auto* row = std::ranges::lower_bound(Added, id, std::less<>(), &Texts::id);
+    return row != std::end(Added) && row->id == id ? row : nullptr;
 }
 
 }  // namespace
