@@ -46,6 +46,16 @@ int ProblemText(const std::exception& error) {
     }
     return L::Level_Not_Opened;
 }
+
+// Why a piece failed, from the cell it ended on, for each board.
+int FailureText(const Hero& failed) {
+    using L = LanguageManager;
+    const bool black = failed.MapType == MapType::Black;
+    const auto cell = KindOf(failed.CurBlock);
+    if (!cell) return black ? L::Fail_Off_Black : L::Fail_Off_White;
+    if (*cell == BlockType::None) return black ? L::Fail_Gap_Black : L::Fail_Gap_White;
+    return black ? L::Fail_Alone_Black : L::Fail_Alone_White;
+}
 }  // namespace
 
 void GameManager::SetGameState(::lockstep::GameState state) {
@@ -74,6 +84,7 @@ void GameManager::StartCount(std::optional<int> par) {
     Hinted = false;
     History.Clear();
     Managers::Instance()->UIManager->Game->HideResult();
+    Managers::Instance()->UIManager->Game->Feedback().Clear();
     ShowCount();
 }
 
@@ -123,14 +134,23 @@ void GameManager::CheckGameResult(Hero* checkHero) {
             GameWin();
             return;
         case Verdict::SelfFails:
+            TellFailure(self);
             self.OnFailed();
             GameOver();
             return;
         case Verdict::OtherFails:
+            TellFailure(*other);
             other->OnFailed();
             GameOver();
             return;
     }
+}
+
+// The first piece to fail names the reason; one failing in the same frame adds nothing.
+void GameManager::TellFailure(const Hero& failed) const {
+    if (GameState != GameState::Gaming) return;
+    Managers& m = *Managers::Instance();
+    m.UIManager->Game->Feedback().ShowFailure(m.LanguageManager->GetText(FailureText(failed)));
 }
 
 void GameManager::GameOver() {
@@ -239,6 +259,10 @@ void GameManager::GameWin() {
     MapManager& map = *Managers::Instance()->MapManager;
     if (map.BlackHero) map.BlackHero->ClearMoveQueue();
     if (map.WhiteHero) map.WhiteHero->ClearMoveQueue();
+    Managers::Instance()->UIManager->Game->Feedback().LightWin(
+        {map.BlackHero ? &map.BlackHero->Owner() : nullptr,
+         map.WhiteHero ? &map.WhiteHero->Owner() : nullptr},
+        {map.BlackDes, map.WhiteDes});
     UICommonTips& dialog = *Managers::Instance()->UIManager->CommonTips;
     using L = LanguageManager;
     const L& texts = *Managers::Instance()->LanguageManager;

@@ -61,6 +61,7 @@ class GameManager : public Component {
 
   private:
     void ShowCount() const;
+    void TellFailure(const Hero& failed) const;
     // Rates a won published level, keeps its best moves, and puts up the banner.
     void ShowResult();
     // Runs a build of the boards; a failure goes to the error log and leaves the level.

@@ -104,6 +104,15 @@ constexpr Texts Added[] = {
     {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
+    // Said of a board rather than a piece's colour: the dark board's piece is the light one.
+    {LanguageManager::Fail_Off_Black, "棋子走出了黑色棋盘", "Off the edge of the black board."},
+    {LanguageManager::Fail_Off_White, "棋子走出了白色棋盘", "Off the edge of the white board."},
+    {LanguageManager::Fail_Gap_Black, "棋子掉进了黑色棋盘的空洞", "Into a gap on the black board."},
+    {LanguageManager::Fail_Gap_White, "棋子掉进了白色棋盘的空洞", "Into a gap on the white board."},
+    {LanguageManager::Fail_Alone_Black, "只有黑色棋盘的棋子到了终点",
+     "Only the black board's piece reached its goal."},
+    {LanguageManager::Fail_Alone_White, "只有白色棋盘的棋子到了终点",
+     "Only the white board's piece reached its goal."},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

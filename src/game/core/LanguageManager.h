@@ -63,6 +63,13 @@ class LanguageManager : public Component {
         System_Language = 116,
         Reset_Progress = 117,
         Reset_Progress_Ensure = 118,
+        // Why an attempt failed, told on the seam between the boards.
+        Fail_Off_Black = 125,
+        Fail_Off_White = 126,
+        Fail_Gap_Black = 127,
+        Fail_Gap_White = 128,
+        Fail_Alone_Black = 129,
+        Fail_Alone_White = 130,
     };
 
     // In the order the settings button steps through them.

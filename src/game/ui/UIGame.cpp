@@ -60,6 +60,7 @@ void UIGame::OnCreate() {
     WhiteMap = &Part("WhiteMap");
     _blackPanel = Owner().FindDescendant("BlackPanel");
     _whitePanel = Owner().FindDescendant("WhitePanel");
+    _feedback = std::make_unique<GameFeedback>(Owner(), GetEngine().Tweens());
     _resetListener = ResetButton->AddListener([this] { ResetGame(); });
     _backListener = BackButton->AddListener([this] { ExitGame(); });
     _undoListener = UndoButton->AddListener([this] { UndoMove(); });

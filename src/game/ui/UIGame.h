@@ -3,9 +3,11 @@
 // restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "game/ui/GameFeedback.h"
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
 #include "platform/scene/Math.h"
@@ -36,6 +38,8 @@ class UIGame : public UIScreen {
     // The stars, moves and par of a level just won, over the boards until the next one is built.
     void ShowResult(int stars, int moves, std::optional<int> par);
     void HideResult();
+    // The failure's reason and the win's light over the boards.
+    GameFeedback& Feedback() { return *_feedback; }
 
     void ResetGame();
     void UndoMove();
@@ -58,6 +62,7 @@ class UIGame : public UIScreen {
     Node* _undoIcon = nullptr;
     // Made at the first win, after the pieces, so that it is drawn above them.
     Node* _resultBanner = nullptr;
+    std::unique_ptr<GameFeedback> _feedback;
     Subscription _resetListener;
     Subscription _backListener;
     Subscription _undoListener;
