@@ -28,9 +28,18 @@ bool AddedSinceRecording(const nlohmann::json& line) {
            (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
 }
 
+// The editor's title then numbered a level from 0, one below its row in the level panel.
+std::string TitleAsRecorded(const std::string& title) {
+    const size_t dash = title.find('-');
+    return std::to_string(std::stoi(title.substr(0, dash)) - 1) + title.substr(dash);
+}
+
 // The home rows have gained their stars since the recording; the rest of a row is as recorded.
 nlohmann::json AsRecorded(nlohmann::json line) {
     if (line["ev"] == "row") line.erase("stars");
+    if (line["ev"] == "editor-level") line["title"] = TitleAsRecorded(line["title"]);
+    if (line["ev"] == "text" && line["path"] == "UIEditorLevel/LevelName" && line["text"] != "")
+        line["text"] = TitleAsRecorded(line["text"]);
     return line;
 }
 

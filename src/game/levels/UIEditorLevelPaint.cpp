@@ -76,8 +76,8 @@ void UIEditorLevel::ToolChange(bool value, BlockType type) {
 
 void UIEditorLevel::CreateMap(LevelRef levelData) {
     _curLevelData = std::move(levelData);
-    // Counted from 0, while the panel's rows count from 1.
-    LevelName->SetText(std::to_string(_curLevelIndex) + "-" + _curLevelData->LevelName);
+    // Numbered as the level's row in the panel.
+    LevelName->SetText(std::to_string(_curLevelIndex + 1) + "-" + _curLevelData->LevelName);
     // A position the level lacks (a level of another size) shows an empty cell.
     auto cellAt = [this](MapType map, int row, int col) {
         const CellRef cell = _curLevelData->GetFormationCell(map, row, col);
