@@ -63,6 +63,14 @@ class LanguageManager : public Component {
         System_Language = 116,
         Reset_Progress = 117,
         Reset_Progress_Ensure = 118,
+        // The editor's line under the grids: the par ("{}" stands for it), or why there is none.
+        Solvable_In = 150,
+        Black_No_Start = 151,
+        Black_No_End = 152,
+        White_No_Start = 153,
+        White_No_End = 154,
+        No_Winning_Swipes = 155,
+        Solvable_In_One = 156,
     };
 
     // In the order the settings button steps through them.

@@ -92,6 +92,7 @@ void UIEditorLevel::CreateMap(LevelRef levelData) {
     ShowEmptyTips();
     GetEngine().GetTrace().Emit("editor-level",
                                 {{"index", _curLevelIndex}, {"title", LevelName->GetText()}});
+    OnLevelChanged();
 }
 
 void UIEditorLevel::CreateBlock(MapType mapType, int row, int col, const CellData& data) {
@@ -129,6 +130,7 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
                                           {"row", block.Row},
                                           {"col", block.Col},
                                           {"block", NameOf(type)}});
+    OnLevelChanged();
     return Paint::Painted;
 }
 
@@ -163,6 +165,7 @@ void UIEditorLevel::ClearButtonClick() {
         _blackMap[i]->UpdateBlock(BlockType::None);
         _whiteMap[i]->UpdateBlock(BlockType::None);
     }
+    OnLevelChanged();
 }
 
 bool UIEditorLevel::Handles(PointerKind kind) const {
