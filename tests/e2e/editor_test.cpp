@@ -33,7 +33,7 @@ quit
 TEST(Editor, ASentLevelOnceApprovedEndsTheHomeListOfTheNextLaunch) {
     const Outcome made = RunGame(MakeAndSend);
     ASSERT_EQ(made.status, 0) << made.errors;
-    EXPECT_EQ(made.Events("editor-level").back()["title"], "0-Bridge");
+    EXPECT_EQ(made.Events("editor-level").back()["title"], "1-Bridge");
     EXPECT_EQ(made.Events("paint").size(), 4u);
     EXPECT_EQ(made.Events("dialog").back()["text2"], "Send");
     EXPECT_EQ(made.Events("toast").back()["text"], "Thank you. Please wait for approval");

@@ -15,22 +15,32 @@ namespace {
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
 // Lines of what the game has gained since the recording: the move counter, the result of a win
-// with its banner, and the new settings. They sit beside the recorded flow, which must come line
-// for line all the same.
+// with its banner, the new settings, and the editor's solver line. They sit beside the recorded
+// flow, which must come line for line all the same.
 bool AddedSinceRecording(const nlohmann::json& line) {
-    static const std::set<std::string> AddedEvents = {"moves", "undo", "result", "setting"};
+    static const std::set<std::string> AddedEvents = {"moves", "undo", "result", "setting",
+                                                      "solvable"};
     static const std::set<std::string> AddedTexts = {
-        "UIGame/MovesLabel",        "UIGame/ResultTitle",     "UIGame/ResultText",
-        "UISetting/PatientText",    "UISetting/LanguageText", "UISetting/LanguageButtonText",
-        "UISetting/ResetButtonText"};
+        "UIGame/MovesLabel",         "UIGame/ResultTitle",       "UIGame/ResultText",
+        "UISetting/PatientText",     "UISetting/LanguageText",   "UISetting/LanguageButtonText",
+        "UISetting/ResetButtonText", "UIEditorLevel/SolverLabel"};
     const auto ev = line["ev"].get<std::string>();
     return AddedEvents.contains(ev) ||
            (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
 }
 
+// The editor's title then numbered a level from 0, one below its row in the level panel.
+std::string TitleAsRecorded(const std::string& title) {
+    const size_t dash = title.find('-');
+    return std::to_string(std::stoi(title.substr(0, dash)) - 1) + title.substr(dash);
+}
+
 // The home rows have gained their stars since the recording; the rest of a row is as recorded.
 nlohmann::json AsRecorded(nlohmann::json line) {
     if (line["ev"] == "row") line.erase("stars");
+    if (line["ev"] == "editor-level") line["title"] = TitleAsRecorded(line["title"]);
+    if (line["ev"] == "text" && line["path"] == "UIEditorLevel/LevelName" && line["text"] != "")
+        line["text"] = TitleAsRecorded(line["text"]);
     return line;
 }
 

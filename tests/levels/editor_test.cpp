@@ -45,7 +45,7 @@ TEST_F(Editor, TheHomeButtonOpensItUnderTheCurtain) {
     EXPECT_FALSE(Shown(*Ui().Home));
 }
 
-TEST_F(Editor, AFirstLevelIsRowOneTitledZeroWithTwoEmptyGridsAndAPrivateRecord) {
+TEST_F(Editor, AFirstLevelIsRowOneTitledOneWithTwoEmptyGridsAndAPrivateRecord) {
     Open();
     EXPECT_EQ(Screen().LevelName->GetText(), "");
     EXPECT_TRUE(Screen()._blackMap.empty());
@@ -57,8 +57,8 @@ TEST_F(Editor, AFirstLevelIsRowOneTitledZeroWithTwoEmptyGridsAndAPrivateRecord) 
     EXPECT_EQ(dialog[0]["tips"], Text(LanguageManager::Input_Tips));
     EXPECT_EQ(dialog[0]["button"], Text(LanguageManager::Ok));
     EXPECT_EQ(Screen()._curLevelIndex, 0);
-    EXPECT_EQ(Screen().LevelName->GetText(), "0-abc");
-    EXPECT_EQ(Events("editor-level").back()["title"], "0-abc");
+    EXPECT_EQ(Screen().LevelName->GetText(), "1-abc");
+    EXPECT_EQ(Events("editor-level").back()["title"], "1-abc");
     for (MapType map : {MapType::Black, MapType::White}) {
         const auto& cells = map == MapType::Black ? Screen()._blackMap : Screen()._whiteMap;
         ASSERT_EQ(cells.size(), 49u);
@@ -96,7 +96,7 @@ TEST_F(Editor, AFourthLevelBecomesCurrentWithIndexThree) {
     for (const char* name : {"a", "b", "c", "d"}) Create(name);
     EXPECT_EQ(Screen()._curLevelIndex, 3);
     EXPECT_EQ(Screen()._curLevelData, Player().EditorLevelDatas[3]);
-    EXPECT_EQ(Screen().LevelName->GetText(), "3-d");
+    EXPECT_EQ(Screen().LevelName->GetText(), "4-d");
     EXPECT_EQ(PanelRows(), (std::vector<std::string>{"1-a", "2-b", "3-c", "4-d"}));
     // Four levels, and still one cell a position.
     EXPECT_EQ(Screen()._blackMap.size(), 49u);
@@ -110,7 +110,7 @@ TEST_F(Editor, ThePanelOpensARowAndItsMaskOnlyClosesIt) {
     Tap(*Screen().LevelScroll->RowAt(1));
     EXPECT_FALSE(Screen().IsLevelsShown());
     EXPECT_EQ(Screen()._curLevelIndex, 1);
-    EXPECT_EQ(Screen().LevelName->GetText(), "1-b");
+    EXPECT_EQ(Screen().LevelName->GetText(), "2-b");
 
     PanelRows();
     // A press beside the panel lands on the mask.
@@ -119,12 +119,12 @@ TEST_F(Editor, ThePanelOpensARowAndItsMaskOnlyClosesIt) {
     GetEngine().GetInput().PointerUp({0, -600});
     Frames(1);
     EXPECT_FALSE(Screen().IsLevelsShown());
-    EXPECT_EQ(Screen().LevelName->GetText(), "1-b");
+    EXPECT_EQ(Screen().LevelName->GetText(), "2-b");
     // So does its close button.
     PanelRows();
     Tap("UIEditorLevel/LevelsCloseButton");
     EXPECT_FALSE(Screen().IsLevelsShown());
-    EXPECT_EQ(Screen().LevelName->GetText(), "1-b");
+    EXPECT_EQ(Screen().LevelName->GetText(), "2-b");
 }
 
 TEST_F(Editor, ShowingItAgainReloadsTheLastChosenLevelWithItsPaint) {
@@ -143,7 +143,7 @@ TEST_F(Editor, ShowingItAgainReloadsTheLastChosenLevelWithItsPaint) {
     EXPECT_EQ(Own(1).Get("map1")[2 * 7 + 2]["BlockId"], 1);
 
     Open();
-    EXPECT_EQ(Screen().LevelName->GetText(), "1-b");
+    EXPECT_EQ(Screen().LevelName->GetText(), "2-b");
     EXPECT_EQ(Events("editor-level").back()["index"], 1);
     EXPECT_EQ(Cell(MapType::Black, 2, 2).BlockType, BlockType::Wall);
 }
@@ -181,7 +181,7 @@ TEST_F(Editor, ALongNameStopsAtTheLimitAndIsShownCutToItsPlace) {
     Create("  " + std::string(300, 'W') + " 名字 ");
     const std::string name = "  " + std::string(MaxLevelNameLength - 2, 'W');
     EXPECT_EQ(Own(0).Get("levelName"), name);
-    EXPECT_EQ(Screen().LevelName->GetText(), "0-" + name);
+    EXPECT_EQ(Screen().LevelName->GetText(), "1-" + name);
     EXPECT_TRUE(Screen().LevelName->Ellipsis);
     EXPECT_EQ(PanelRows(), (std::vector<std::string>{"1-" + name}));
     const Node* row = Screen().LevelScroll->RowAt(0);
@@ -199,7 +199,7 @@ TEST_F(Editor, ACreationTheServerRefusesAddsNothing) {
     Tap("UICommonTextField/Button1");
     Seconds(0.5);
     EXPECT_EQ(Player().EditorLevelDatas.size(), 1u);
-    EXPECT_EQ(Screen().LevelName->GetText(), "0-a");
+    EXPECT_EQ(Screen().LevelName->GetText(), "1-a");
     EXPECT_EQ(Events("error").size(), 1u);
 }
 

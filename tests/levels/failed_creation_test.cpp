@@ -37,14 +37,14 @@ TEST_F(FailedCreation, IsToldAndLeavesNothingHalfMade) {
         EXPECT_EQ(Texts("toast").size(), toasts + 1);
         EXPECT_EQ(Texts("toast").back(), Text(LanguageManager::Create_Failed));
         EXPECT_EQ(OwnNames(), std::vector<std::string>{"a"});
-        EXPECT_EQ(Screen().LevelName->GetText(), "0-a");
+        EXPECT_EQ(Screen().LevelName->GetText(), "1-a");
         EXPECT_TRUE(Shown(Screen()));
         EXPECT_FALSE(Shown(*Ui().CommonTextField));
 
         // The editor goes on: the next creation is the second level, here and at the next launch.
         Create("b");
         EXPECT_EQ(OwnNames(), (std::vector<std::string>{"a", "b"}));
-        EXPECT_EQ(Screen().LevelName->GetText(), "1-b");
+        EXPECT_EQ(Screen().LevelName->GetText(), "2-b");
         Relaunch();
         EXPECT_EQ(OwnNames(), (std::vector<std::string>{"a", "b"}));
     }

@@ -126,36 +126,56 @@ TEST_F(Painting, TheSameToolOnTheSameCellChangesNothingAndClearKeepsRunnable) {
             }
 }
 
-TEST_F(Painting, ACellShowsItsTypeInItsGridsStyle) {
+TEST_F(Painting, ACellShowsItsTypeAsTheBoardsDrawIt) {
+    enum class Mark { None, Arrow, Piece, Goal };
     struct Case {
         B type;
         const char* black;
         const char* white;
-        int text;
+        Mark mark;
+        float turn;  // of the arrow, whose artwork points left
     };
-    using L = LanguageManager;
     const Case cases[] = {
-        {B::Wall, "Black_Wall", "White_Wall", L::Wall},
-        {B::Road, "Black_Road", "White_Road", L::Road},
-        {B::Start, "Black_Road", "White_Road", L::Start},
-        {B::End, "Black_Road", "White_Road", L::End},
-        {B::LeftRoad, "Black_Road", "White_Road", L::Left},
-        {B::RightRoad, "Black_Road", "White_Road", L::Right},
-        {B::UpRoad, "Black_Road", "White_Road", L::Up},
-        {B::DownRoad, "Black_Road", "White_Road", L::Down},
+        {B::Wall, "Black_Wall", "White_Wall", Mark::None, 0},
+        {B::Road, "Black_Road", "White_Road", Mark::None, 0},
+        {B::Start, "Black_Road", "White_Road", Mark::Piece, 0},
+        {B::End, "Black_Road", "White_Road", Mark::Goal, 0},
+        {B::LeftRoad, "Black_Road", "White_Road", Mark::Arrow, 0},
+        {B::RightRoad, "Black_Road", "White_Road", Mark::Arrow, 180},
+        {B::UpRoad, "Black_Road", "White_Road", Mark::Arrow, -90},
+        {B::DownRoad, "Black_Road", "White_Road", Mark::Arrow, 90},
+        // Painted over a Start and an End, the marks go with them.
+        {B::Road, "Black_Road", "White_Road", Mark::None, 0},
+        {B::Wall, "Black_Wall", "White_Wall", Mark::None, 0},
     };
     int col = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(NameOf(c.type));
         for (M map : {M::Black, M::White}) {
+            const bool black = map == M::Black;
             Paint(c.type, map, 4, col % 7);
             const EditorBlock& cell = Cell(map, 4, col % 7);
-            EXPECT_EQ(cell._image->Sprite, map == M::Black ? c.black : c.white);
+            EXPECT_EQ(cell._image->Sprite, black ? c.black : c.white);
             EXPECT_EQ(cell._image->Tint, (Color{1, 1, 1, 1}));
-            EXPECT_EQ(cell.Name->GetText(), Text(c.text));
-            EXPECT_EQ(cell.Name->Tint, map == M::Black ? (Color{1, 1, 1, 1}) : (Color{0, 0, 0, 1}));
+            EXPECT_EQ(cell.Name->GetText(), "");
+            EXPECT_EQ(cell.Arrow->Owner().ActiveSelf(), c.mark == Mark::Arrow);
+            EXPECT_EQ(cell.Piece->Owner().ActiveSelf(), c.mark == Mark::Piece);
+            EXPECT_EQ(cell.Goal->Owner().ActiveSelf(), c.mark == Mark::Goal);
+            // Tinted as the game tints its pieces, arrows and goal markers on that board.
+            const Color piece = black ? Const::BlackHero : Const::WhiteHero;
+            if (c.mark == Mark::Arrow) {
+                EXPECT_EQ(cell.Arrow->Owner().Rotation, c.turn);
+                EXPECT_EQ(cell.Arrow->Tint, piece);
+            }
+            if (c.mark == Mark::Piece) {
+                EXPECT_EQ(cell.Piece->Tint, piece);
+            }
+            if (c.mark == Mark::Goal) {
+                EXPECT_EQ(cell.Goal->Tint, black ? (Color{1, 1, 1, 1}) : (Color{0, 0, 0, 1}));
+            }
         }
-        ++col;
+        // The last two paint over the Start and the End of the first cases.
+        col = col == 7 ? 2 : col + 1;
     }
 }
 

@@ -70,11 +70,18 @@ TEST_F(TestPlay, RunnableIsSetByAWinClearedByAPaintAndSavedOnLeaving) {
     EXPECT_EQ(Own(0).Get("runnable"), false);
 }
 
-TEST_F(TestPlay, ABlankLevelCannotBeWonAndBackReturnsToTheEditor) {
+TEST_F(TestPlay, ALevelWithoutEndsCannotBeWonAndBackReturnsToTheEditor) {
+    for (MapType map : {MapType::Black, MapType::White}) {
+        Paint(BlockType::Start, map, 3, 3);
+        Paint(BlockType::Road, map, 3, 4);
+    }
     Tap(Screen().PlayButton);
     Seconds(0.9);
-    EXPECT_TRUE(Events("hero").empty());
-    for (const char* key : {"Right", "Down", "Left", "Up"}) Key(key);
+    EXPECT_EQ(Events("hero").size(), 2u);
+    for (const char* key : {"Right", "Left"}) {
+        Key(key);
+        Seconds(0.5);
+    }
     Seconds(2);
     EXPECT_EQ(Game().GameState, GameState::Gaming);
     Back();

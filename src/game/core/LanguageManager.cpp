@@ -113,6 +113,15 @@ constexpr Texts Added[] = {
      "Only the black board's piece reached its goal."},
     {LanguageManager::Fail_Alone_White, "只有白色棋盘的棋子到了终点",
      "Only the white board's piece reached its goal."},
+    // Under the editor's grids, one line in both languages.
+    {LanguageManager::Solvable_In, "最少 {} 步即可过关", "Solvable in {} moves"},
+    {LanguageManager::Black_No_Start, "黑色地图还没有起点", "The Black map has no Start"},
+    {LanguageManager::Black_No_End, "黑色地图还没有终点", "The Black map has no End"},
+    {LanguageManager::White_No_Start, "白色地图还没有起点", "The White map has no Start"},
+    {LanguageManager::White_No_End, "白色地图还没有终点", "The White map has no End"},
+    {LanguageManager::No_Winning_Swipes, "怎么滑动都无法让两枚棋子同时到达终点",
+     "No swipes lead both pieces home"},
+    {LanguageManager::Solvable_In_One, "只需 1 步即可过关", "Solvable in 1 move"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -70,6 +70,14 @@ class LanguageManager : public Component {
         Fail_Gap_White = 128,
         Fail_Alone_Black = 129,
         Fail_Alone_White = 130,
+        // The editor's line under the grids: the par ("{}" stands for it), or why there is none.
+        Solvable_In = 150,
+        Black_No_Start = 151,
+        Black_No_End = 152,
+        White_No_Start = 153,
+        White_No_End = 154,
+        No_Winning_Swipes = 155,
+        Solvable_In_One = 156,
     };
 
     // In the order the settings button steps through them.

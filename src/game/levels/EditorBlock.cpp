@@ -4,8 +4,6 @@
 #include <stdexcept>
 
 #include "game/core/Const.h"
-#include "game/core/LanguageManager.h"
-#include "game/core/Managers.h"
 #include "game/levels/UIEditorLevel.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
@@ -15,29 +13,44 @@
 namespace lockstep {
 
 namespace {
-using L = LanguageManager;
 
-// By BlockType value. Directional roads carry no arrow here: the word tells the direction.
+enum class Mark { None, Arrow, Piece, Goal };
+
+// By BlockType value. The arrow's artwork points left; turns are counter-clockwise degrees.
 struct Look {
     const char* black;
     const char* white;
-    int text;  // 0: the empty text
+    Mark mark;
+    float turn;
 };
 constexpr std::array<Look, 9> Looks{{
-    {"Rect110", "Rect110", 0},
-    {"Black_Wall", "White_Wall", L::Wall},
-    {"Black_Road", "White_Road", L::Road},
-    {"Black_Road", "White_Road", L::Start},
-    {"Black_Road", "White_Road", L::End},
-    {"Black_Road", "White_Road", L::Left},
-    {"Black_Road", "White_Road", L::Right},
-    {"Black_Road", "White_Road", L::Up},
-    {"Black_Road", "White_Road", L::Down},
+    {"Rect110", "Rect110", Mark::None, 0},
+    {"Black_Wall", "White_Wall", Mark::None, 0},
+    {"Black_Road", "White_Road", Mark::None, 0},
+    {"Black_Road", "White_Road", Mark::Piece, 0},
+    {"Black_Road", "White_Road", Mark::Goal, 0},
+    {"Black_Road", "White_Road", Mark::Arrow, 0},
+    {"Black_Road", "White_Road", Mark::Arrow, 180},
+    {"Black_Road", "White_Road", Mark::Arrow, -90},
+    {"Black_Road", "White_Road", Mark::Arrow, 90},
 }};
+// A value outside the enumeration looks like a road.
+constexpr Look Unknown{"Black_Road", "White_Road", Mark::None, 0};
+
+const Look& LookOf(BlockType type) {
+    const auto index = static_cast<size_t>(type);
+    return index < Looks.size() ? Looks[index] : Unknown;
+}
 
 constexpr Color Opaque{1, 1, 1, 1};
-constexpr Color WhiteWord{1, 1, 1, 1};
-constexpr Color BlackWord{0, 0, 0, 1};
+// The goal markers the board builder puts on each board.
+constexpr Color BlackGoal{1, 1, 1, 1};
+constexpr Color WhiteGoal{0, 0, 0, 1};
+
+Image* PartImage(const Node& owner, const char* name) {
+    const Node* node = owner.FindDescendant(name);
+    return node ? node->Get<Image>() : nullptr;
+}
 }  // namespace
 
 void EditorBlock::OnCreate() {
@@ -45,8 +58,12 @@ void EditorBlock::OnCreate() {
     _image = Owner().Get<Image>();
     const Node* name = Owner().FindDescendant("Name");
     Name = name ? name->Get<Label>() : nullptr;
-    if (!_button || !_image || !Name)
-        throw std::runtime_error(Owner().Name() + " needs a button, an image and a Name label");
+    Arrow = PartImage(Owner(), "Arrow");
+    Piece = PartImage(Owner(), "Piece");
+    Goal = PartImage(Owner(), "Goal");
+    if (!_button || !_image || !Name || !Arrow || !Piece || !Goal)
+        throw std::runtime_error(Owner().Name() +
+                                 " needs a button, an image, a Name label and its marks");
     _clickListener = _button->AddListener([this] { OnClick(); });
 }
 
@@ -69,18 +86,25 @@ void EditorBlock::UpdateBlock(::lockstep::BlockType type) {
     const bool black = MapType == MapType::Black;
     _image->Tint = type != BlockType::None ? Opaque : black ? Const::BlackEmpty : Const::WhiteEmpty;
     _image->Sprite = GetSprigeName();
+    ShowMark();
 }
 
-std::string EditorBlock::GetSprigeName() {
+std::string EditorBlock::GetSprigeName() const {
+    const Look& look = LookOf(BlockType);
+    return MapType == MapType::Black ? look.black : look.white;
+}
+
+void EditorBlock::ShowMark() {
+    const Look& look = LookOf(BlockType);
     const bool black = MapType == MapType::Black;
-    Name->Tint = black ? WhiteWord : BlackWord;
-    const auto index = static_cast<size_t>(BlockType);
-    // A value outside the enumeration keeps its word and looks like a road.
-    if (index >= Looks.size()) return black ? "Black_Road" : "White_Road";
-    const Look& look = Looks[index];
-    Name->SetText(look.text ? Managers::Instance()->LanguageManager->GetText(look.text)
-                            : std::string());
-    return black ? look.black : look.white;
+    const Color piece = black ? Const::BlackHero : Const::WhiteHero;
+    const std::pair<Image*, Mark> marks[] = {
+        {Arrow, Mark::Arrow}, {Piece, Mark::Piece}, {Goal, Mark::Goal}};
+    for (const auto& [image, mark] : marks) image->Owner().SetActive(look.mark == mark);
+    Arrow->Owner().Rotation = look.turn;
+    Arrow->Tint = piece;
+    Piece->Tint = piece;
+    Goal->Tint = black ? BlackGoal : WhiteGoal;
 }
 
 }  // namespace lockstep

@@ -67,6 +67,7 @@ void UIEditorLevel::OnCreate() {
     WhiteContent = &Part("WhiteContent");
     LevelScroll = &PartOf<RecyclingList>("LevelScroll");
     LevelName = &PartOf<Label>("LevelName");
+    SolverLabel = &PartOf<Label>("SolverLabel");
     _emptyTips = &Part("EmptyTips");
     _emptyLevelsTips = &Part("EmptyLevelsTips");
     const std::pair<Button*, void (UIEditorLevel::*)()> buttons[] = {
@@ -208,6 +209,7 @@ void UIEditorLevel::PlayButtonClick() {
         Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Map_First));
         return;
     }
+    if (RefuseUnstartable()) return;
     SaveEditorLevelDatas();
     // Taken now: a creation that completes under the curtain loads another level onto the grids,
     // and the player pressed Play on this one.

@@ -56,6 +56,7 @@ class UIEditorLevel : public UIScreen {
     LevelType _levelType = LevelType::Self;
     bool _isShow = false;
     std::vector<LevelRef>* _levelDatas = nullptr;  // the list the panel shows
+    Label* SolverLabel = nullptr;                  // under the grids: the par, or why there is none
 
     // Reloads the level at _curLevelIndex of the own levels, then shows the screen.
     void Show();
@@ -97,6 +98,9 @@ class UIEditorLevel : public UIScreen {
     // At most one Start and one End on each map.
     bool CanSetBlockType(MapType mapType, BlockType blockType) const;
     void ClearButtonClick();
+    // Solves the level on the grids and says so under them, announced as
+    // {"ev":"solvable","par","reason"}. Whatever changes the level shown calls it.
+    void OnLevelChanged();
 
     void OnCreate() override;
     void OnStart() override;
@@ -114,6 +118,8 @@ class UIEditorLevel : public UIScreen {
     void ShowToolCaptions();
     void ShowEmptyTips();
     Task<void> CreateLevelNamed(std::string name);
+    // A map without a Start leaves the game no piece to place: told, and Play goes no further.
+    bool RefuseUnstartable();
 
     Node* _emptyTips = nullptr;        // over the grids while there is no level
     Node* _emptyLevelsTips = nullptr;  // in the panel while it has no rows

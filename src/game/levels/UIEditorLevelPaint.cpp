@@ -76,8 +76,8 @@ void UIEditorLevel::ToolChange(bool value, BlockType type) {
 
 void UIEditorLevel::CreateMap(LevelRef levelData) {
     _curLevelData = std::move(levelData);
-    // Counted from 0, while the panel's rows count from 1.
-    LevelName->SetText(std::to_string(_curLevelIndex) + "-" + _curLevelData->LevelName);
+    // Numbered as the level's row in the panel.
+    LevelName->SetText(std::to_string(_curLevelIndex + 1) + "-" + _curLevelData->LevelName);
     // A position the level lacks (a level of another size) shows an empty cell.
     auto cellAt = [this](MapType map, int row, int col) {
         const CellRef cell = _curLevelData->GetFormationCell(map, row, col);
@@ -92,6 +92,7 @@ void UIEditorLevel::CreateMap(LevelRef levelData) {
     ShowEmptyTips();
     GetEngine().GetTrace().Emit("editor-level",
                                 {{"index", _curLevelIndex}, {"title", LevelName->GetText()}});
+    OnLevelChanged();
 }
 
 void UIEditorLevel::CreateBlock(MapType mapType, int row, int col, const CellData& data) {
@@ -129,6 +130,7 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
                                           {"row", block.Row},
                                           {"col", block.Col},
                                           {"block", NameOf(type)}});
+    OnLevelChanged();
     return Paint::Painted;
 }
 
@@ -163,6 +165,7 @@ void UIEditorLevel::ClearButtonClick() {
         _blackMap[i]->UpdateBlock(BlockType::None);
         _whiteMap[i]->UpdateBlock(BlockType::None);
     }
+    OnLevelChanged();
 }
 
 bool UIEditorLevel::Handles(PointerKind kind) const {
