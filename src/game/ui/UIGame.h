@@ -1,25 +1,30 @@
 // The game screen: the level label and three buttons above the two boards, the move count below.
 // Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
-// restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves.
+// restarts, U, Backspace and Ctrl+Z take the last swipe back, H asks for a hint, and Escape leaves.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
 #include "platform/scene/Math.h"
+#include "puzzle/Types.h"
 
 namespace lockstep {
 
 class Button;
 class Label;
+class Tween;
 
 class UIGame : public UIScreen {
   public:
     Button* ResetButton = nullptr;
     Button* BackButton = nullptr;
     Button* UndoButton = nullptr;
+    Button* HintButton = nullptr;
     Label* CurLevelText = nullptr;
     Label* MovesLabel = nullptr;
     // The board containers: grids that place the cells in attach order.
@@ -36,9 +41,15 @@ class UIGame : public UIScreen {
     // The stars, moves and par of a level just won, over the boards until the next one is built.
     void ShowResult(int stars, int moves, std::optional<int> par);
     void HideResult();
+    // The hinted swipe's arrow pulsing over each resting piece, until it is hidden.
+    void ShowHint(MoveDirection direction);
+    void HideHint();
 
     void ResetGame();
+    // The restart behind the curtain, without the button's sound.
+    void Restart();
     void UndoMove();
+    void GiveHint();
     void ExitGame();
     void MoveLeft();
     void MoveRight();
@@ -58,9 +69,13 @@ class UIGame : public UIScreen {
     Node* _undoIcon = nullptr;
     // Made at the first win, after the pieces, so that it is drawn above them.
     Node* _resultBanner = nullptr;
+    // Made at the first hint, after the pieces, for the same reason; one for each board.
+    std::array<Node*, 2> _hintArrows{};
+    std::array<std::shared_ptr<Tween>, 4> _hintPulse;
     Subscription _resetListener;
     Subscription _backListener;
     Subscription _undoListener;
+    Subscription _hintListener;
     Subscription _keyListener;
 };
 
