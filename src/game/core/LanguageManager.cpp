@@ -105,7 +105,7 @@ constexpr Texts Added[] = {
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
     // The hint's answer where no win is left.
-    {LanguageManager::No_Win_Left, "当前局面已无法过关。", "There's no way to win from here."},
+    {LanguageManager::No_Win_Left, "当前局面已无法过关。", "You can't win from here."},
     {LanguageManager::Undo, "撤销", "Undo"},
     {LanguageManager::Restart, "重新开始", "Restart"},
 };
