@@ -1,4 +1,4 @@
-// The game screen: the level label and three buttons above the two boards, the move count below.
+// The game screen: the level label and four buttons above the two boards, the move count below.
 // Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
 // restarts, U, Backspace and Ctrl+Z take the last swipe back, H asks for a hint, and Escape leaves.
 #pragma once
