@@ -319,6 +319,17 @@ def icon_undo():
     ])
 
 
+def icon_hint():
+    # A light bulb: a round glass narrowing into a neck, two bands of the base under it and a
+    # short filament inside, all in the icons' stroke.
+    glass = "M50 84 C50 72 34 64 34 46 A30 30 0 0 1 94 46 C94 64 78 72 78 84 Z"
+    return svg(CELL, CELL, [
+        path(glass, **line_attrs()),
+        path("M50 101 H78 M56 116 H72", **line_attrs()),
+        path("M56 58 L64 66 L72 58", **line_attrs(8)),
+    ])
+
+
 def star():
     # A solid five-pointed star, point up, its inner corners rounded a little by the stroke.
     cx, cy, outer, inner = 64, 68, 54, 25
@@ -520,6 +531,7 @@ SPRITES = {
     "IconBack": icon_back,
     "IconRestart": icon_restart,
     "IconUndo": icon_undo,
+    "IconHint": icon_hint,
     "Star": star,
     "IconLevels": icon_levels,
     "IconPlay": icon_play,

@@ -3,6 +3,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/Block.h"
 #include "game/core/Const.h"
+#include "game/core/GameHint.h"
 #include "game/core/Hero.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
@@ -75,6 +76,7 @@ void GameManager::HeroMove(MoveDirection direction) {
     const MapManager& map = *Managers::Instance()->MapManager;
     if (map.BlackHero) map.BlackHero->Move(direction);
     if (map.WhiteHero) map.WhiteHero->Move(direction);
+    Managers::Instance()->UIManager->Game->HideHint();
     History.Count();
     ShowCount();
 }
@@ -83,6 +85,7 @@ void GameManager::StartCount(std::optional<int> par) {
     Par = par;
     Hinted = false;
     History.Clear();
+    Managers::Instance()->UIManager->Game->HideHint();
     Managers::Instance()->UIManager->Game->HideResult();
     Managers::Instance()->UIManager->Game->Feedback().Clear();
     ShowCount();
@@ -115,11 +118,39 @@ bool GameManager::Undo() {
     for (auto [hero, cell] :
          {std::pair{map.BlackHero, cells->Black}, std::pair{map.WhiteHero, cells->White}})
         if (hero && cell) hero->MoveBack(*cell);
+    Managers::Instance()->UIManager->Game->HideHint();
     GetEngine().GetTrace().Emit("undo", {{"black", CellOf(cells->Black)},
                                          {"white", CellOf(cells->White)},
                                          {"count", History.Moves()}});
     ShowCount();
     return true;
+}
+
+bool GameManager::Hint() {
+    if (GameState != GameState::Gaming) return false;
+    const MapManager& map = *Managers::Instance()->MapManager;
+    if (Busy(map.BlackHero) || Busy(map.WhiteHero)) return false;
+    const auto swipe = NextSwipe(map);
+    GetEngine().GetTrace().Emit("hint", {{"dir", swipe ? Trace::Fields(NameOf(*swipe)) : nullptr}});
+    if (!swipe) {
+        OfferWayBack();
+        return true;
+    }
+    Hinted = true;
+    Managers::Instance()->UIManager->Game->ShowHint(*swipe);
+    return true;
+}
+
+// With nothing to take back, the first choice only closes: a restart would change nothing.
+void GameManager::OfferWayBack() {
+    using L = LanguageManager;
+    const L& texts = *Managers::Instance()->LanguageManager;
+    UIGame& screen = *Managers::Instance()->UIManager->Game;
+    const bool undoable = History.Moves() > 0;
+    Managers::Instance()->UIManager->CommonTips->Show(
+        texts.GetText(L::No_Win_Left), texts.GetText(undoable ? L::Undo : L::Cancel),
+        texts.GetText(L::Restart), true, undoable ? [this] { Undo(); } : UICommonTips::Callback(),
+        [&screen] { screen.Restart(); });
 }
 
 // The motion that ends last decides: a check finds nothing while the other piece still moves.
@@ -205,6 +236,7 @@ void GameManager::LeaveLevel() {
     else
         m.UIManager->Home->Show();
     m.MapManager->OnExitMap();
+    m.UIManager->Game->HideHint();
     m.UIManager->Game->SetActive(false);
     SetGameState(GameState::Ready);
 }

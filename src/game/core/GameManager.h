@@ -40,6 +40,9 @@ class GameManager : public Component {
     // Takes the last swipe back, while playing and with both pieces at rest and nothing queued.
     // Whether there was one.
     bool Undo();
+    // Under the same conditions: shows the next swipe of a shortest win, or, where none is left,
+    // tells the player so and offers undo and restart. Whether the player was answered.
+    bool Hint();
     // Run by a piece after each of its motions.
     void CheckGameResult(Hero* checkHero);
     void GameOver();
@@ -62,6 +65,8 @@ class GameManager : public Component {
   private:
     void ShowCount() const;
     void TellFailure(const Hero& failed) const;
+    // The dialog of a position from which no win can be reached.
+    void OfferWayBack();
     // Rates a won published level, keeps its best moves, and puts up the banner.
     void ShowResult();
     // Runs a build of the boards; a failure goes to the error log and leaves the level.

@@ -104,6 +104,10 @@ constexpr Texts Added[] = {
     {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
+    // The hint's answer where no win is left.
+    {LanguageManager::No_Win_Left, "当前局面已无法过关。", "You can't win from here."},
+    {LanguageManager::Undo, "撤销", "Undo"},
+    {LanguageManager::Restart, "重新开始", "Restart"},
     // Said of a board rather than a piece's colour: the dark board's piece is the light one.
     {LanguageManager::Fail_Off_Black, "棋子走出了黑色棋盘", "Off the edge of the black board."},
     {LanguageManager::Fail_Off_White, "棋子走出了白色棋盘", "Off the edge of the white board."},

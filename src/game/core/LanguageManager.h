@@ -63,6 +63,10 @@ class LanguageManager : public Component {
         System_Language = 116,
         Reset_Progress = 117,
         Reset_Progress_Ensure = 118,
+        // Asked for a hint where no win is left, and the dialog's two ways back.
+        No_Win_Left = 119,
+        Undo = 120,
+        Restart = 121,
         // Why an attempt failed, told on the seam between the boards.
         Fail_Off_Black = 125,
         Fail_Off_White = 126,

@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "game/core/AssetManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/Const.h"
 #include "game/core/GameManager.h"
+#include "game/core/Hero.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
@@ -16,7 +19,9 @@
 #include "game/ui/UILoading.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ScreenGroup.h"
+#include "platform/tween/Tweens.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Fade.h"
 #include "platform/widgets/GridLayout.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
@@ -53,6 +58,7 @@ void UIGame::OnCreate() {
     ResetButton = &PartOf<Button>("ResetButton");
     BackButton = &PartOf<Button>("BackButton");
     UndoButton = &PartOf<Button>("UndoButton");
+    HintButton = &PartOf<Button>("HintButton");
     CurLevelText = &PartOf<Label>("CurLevelText");
     MovesLabel = &PartOf<Label>("MovesLabel");
     _undoIcon = Owner().FindDescendant("UndoButtonIcon");
@@ -64,6 +70,7 @@ void UIGame::OnCreate() {
     _resetListener = ResetButton->AddListener([this] { ResetGame(); });
     _backListener = BackButton->AddListener([this] { ExitGame(); });
     _undoListener = UndoButton->AddListener([this] { UndoMove(); });
+    _hintListener = HintButton->AddListener([this] { GiveHint(); });
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
@@ -124,6 +131,61 @@ void UIGame::HideResult() {
     if (_resultBanner) _resultBanner->SetActive(false);
 }
 
+namespace {
+// The arrow's turn (counter-clockwise degrees) for each swipe; the sprite points left.
+float HintRotation(MoveDirection direction) {
+    switch (direction) {
+        case MoveDirection::Right:
+            return 180;
+        case MoveDirection::Up:
+            return -90;
+        case MoveDirection::Down:
+            return 90;
+        case MoveDirection::Left:
+            break;
+    }
+    return 0;
+}
+
+// A slow breath of size and opacity: noticed, yet calm enough to think beside.
+constexpr double PulseTime = 0.6;
+constexpr float PulseScale = 1.25f;
+constexpr float PulseAlpha = 0.45f;
+}  // namespace
+
+void UIGame::ShowHint(MoveDirection direction) {
+    HideHint();
+    const MapManager& map = *Registry().MapManager;
+    const std::array<const Hero*, 2> heroes{map.BlackHero, map.WhiteHero};
+    for (size_t k = 0; k < heroes.size(); ++k) {
+        const Hero* hero = heroes[k];
+        if (!hero || !hero->Owner().ActiveSelf()) continue;
+        Node*& arrow = _hintArrows[k];
+        if (!arrow) arrow = &Registry().AssetManager->Instantiate("HintArrow", Owner());
+        arrow->LocalScale = {1, 1, 1};
+        arrow->Rotation = HintRotation(direction);
+        arrow->SetWorldPosition(hero->Owner().WorldPosition());
+        auto* image = arrow->Get<Image>();
+        // The colour of the board under the piece, so it reads on the piece.
+        image->Tint = hero->MapType == MapType::Black ? Const::WhiteHero : Const::BlackHero;
+        arrow->SetActive(true);
+        TweenManager& tweens = GetEngine().Tweens();
+        _hintPulse[2 * k] = tweens.Play(ScaleTo(*arrow, {PulseScale, PulseScale, 1}, PulseTime)
+                                            ->SetEase(Ease::InQuad)
+                                            .SetLoops(-1, LoopType::Yoyo));
+        _hintPulse[2 * k + 1] = tweens.Play(FadeTo(*image, PulseAlpha, PulseTime)
+                                                ->SetEase(Ease::InQuad)
+                                                .SetLoops(-1, LoopType::Yoyo));
+    }
+}
+
+void UIGame::HideHint() {
+    for (auto& pulse : _hintPulse)
+        if (pulse) std::exchange(pulse, nullptr)->Kill();
+    for (Node* arrow : _hintArrows)
+        if (arrow) arrow->SetActive(false);
+}
+
 bool UIGame::Handles(PointerKind kind) const {
     return kind == PointerKind::DragBegin || kind == PointerKind::Drag ||
            kind == PointerKind::DragEnd;
@@ -156,6 +218,7 @@ void UIGame::OnKey(const std::string& key) {
     if (const auto it = actions.find(key); it != actions.end()) return (this->*it->second)();
     if (key == "R") ResetButton->Click();
     if (key == "U" || key == "Backspace" || key == "Ctrl+Z") UndoButton->Click();
+    if (key == "H") HintButton->Click();
     if (key == "Escape") BackButton->Click();
 }
 
@@ -174,12 +237,21 @@ void UIGame::MoveDown() {
 
 void UIGame::ResetGame() {
     PlayButtonSound();
+    Restart();
+}
+
+void UIGame::Restart() {
     Registry().UIManager->Loading->Show([] { Registry().MapManager->ResetGame(); }, 0.2f);
 }
 
 // Quiet when there is nothing to take back or a piece still moves: the swipe stays.
 void UIGame::UndoMove() {
     if (Registry().GameManager->Undo()) PlayButtonSound();
+}
+
+// Quiet, as undo is, where the pieces are not ready for one.
+void UIGame::GiveHint() {
+    if (Registry().GameManager->Hint()) PlayButtonSound();
 }
 
 void UIGame::ExitGame() {

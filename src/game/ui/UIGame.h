@@ -1,8 +1,9 @@
-// The game screen: the level label and three buttons above the two boards, the move count below.
+// The game screen: the level label and four buttons above the two boards, the move count below.
 // Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
-// restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves.
+// restarts, U, Backspace and Ctrl+Z take the last swipe back, H asks for a hint, and Escape leaves.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,17 +12,20 @@
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
 #include "platform/scene/Math.h"
+#include "puzzle/Types.h"
 
 namespace lockstep {
 
 class Button;
 class Label;
+class Tween;
 
 class UIGame : public UIScreen {
   public:
     Button* ResetButton = nullptr;
     Button* BackButton = nullptr;
     Button* UndoButton = nullptr;
+    Button* HintButton = nullptr;
     Label* CurLevelText = nullptr;
     Label* MovesLabel = nullptr;
     // The board containers: grids that place the cells in attach order.
@@ -40,9 +44,15 @@ class UIGame : public UIScreen {
     void HideResult();
     // The failure's reason and the win's light over the boards.
     GameFeedback& Feedback() { return *_feedback; }
+    // The hinted swipe's arrow pulsing over each resting piece, until it is hidden.
+    void ShowHint(MoveDirection direction);
+    void HideHint();
 
     void ResetGame();
+    // The restart behind the curtain, without the button's sound.
+    void Restart();
     void UndoMove();
+    void GiveHint();
     void ExitGame();
     void MoveLeft();
     void MoveRight();
@@ -63,9 +73,13 @@ class UIGame : public UIScreen {
     // Made at the first win, after the pieces, so that it is drawn above them.
     Node* _resultBanner = nullptr;
     std::unique_ptr<GameFeedback> _feedback;
+    // Made at the first hint, after the pieces, for the same reason; one for each board.
+    std::array<Node*, 2> _hintArrows{};
+    std::array<std::shared_ptr<Tween>, 4> _hintPulse;
     Subscription _resetListener;
     Subscription _backListener;
     Subscription _undoListener;
+    Subscription _hintListener;
     Subscription _keyListener;
 };
 
