@@ -104,6 +104,24 @@ constexpr Texts Added[] = {
     {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
+    // The help panel and the cards that introduce a cell: one short sentence a line.
+    {LanguageManager::Help_Title, "玩法", "How to play"},
+    {LanguageManager::Help_Road, "道路：棋子可以走上去。", "Road: a piece can step onto it."},
+    {LanguageManager::Help_Wall, "墙：棋子撞上后留在原地。",
+     "Wall: a piece bumps into it and stays."},
+    {LanguageManager::Help_Gap, "空格：走进去或走出棋盘就失败。",
+     "Gap: stepping in, or off the board, fails."},
+    {LanguageManager::Help_Arrow, "箭头：把到达的棋子再推一格。",
+     "Arrow: pushes an arriving piece one more cell."},
+    {LanguageManager::Help_Start, "起点：棋子从这里出发。", "Start: the piece sets off from here."},
+    {LanguageManager::Help_Goal, "终点：棋子要停在这里。", "Goal: the piece has to end up here."},
+    {LanguageManager::Help_Rule, "两个棋子必须同时停在各自的终点上；只有一个到达就算失败。",
+     "Both pieces must rest on their goals at the same time. One there alone fails."},
+    {LanguageManager::Help_Keys_Move, "方向键或 W A S D：移动", "Arrow keys or W A S D: move"},
+    {LanguageManager::Help_Keys_Undo, "U、Backspace 或 Ctrl+Z：撤销",
+     "U, Backspace or Ctrl+Z: undo"},
+    {LanguageManager::Help_Keys_More, "H 提示 · R 重来 · Esc 返回 · F1 帮助",
+     "H hint · R restart · Esc back · F1 help"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.
