@@ -1,6 +1,7 @@
 // The game screen: the level label and three buttons above the two boards, the move count below.
 // Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
-// restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves.
+// restarts, U, Backspace and Ctrl+Z take the last swipe back, and Escape leaves. F1 and "?" open
+// the help panel, which Escape closes again.
 #pragma once
 
 #include <optional>
@@ -9,22 +10,27 @@
 #include "game/ui/UIScreen.h"
 #include "platform/scene/Listeners.h"
 #include "platform/scene/Math.h"
+#include "puzzle/Types.h"
 
 namespace lockstep {
 
 class Button;
 class Label;
+class UICellCard;
+class UIHelp;
 
 class UIGame : public UIScreen {
   public:
     Button* ResetButton = nullptr;
     Button* BackButton = nullptr;
     Button* UndoButton = nullptr;
+    Button* HelpButton = nullptr;
     Label* CurLevelText = nullptr;
     Label* MovesLabel = nullptr;
     // The board containers: grids that place the cells in attach order.
     Node* BlackMap = nullptr;
     Node* WhiteMap = nullptr;
+    UICellCard* CellCard = nullptr;
     Vec2 _beginDragPos;
     Vec2 _endDragPos;
 
@@ -40,6 +46,9 @@ class UIGame : public UIScreen {
     void ResetGame();
     void UndoMove();
     void ExitGame();
+    // Made at its first opening, after the pieces, so that it is drawn above them.
+    void OpenHelp();
+    bool IsHelpOpen() const;
     void MoveLeft();
     void MoveRight();
     void MoveUp();
@@ -53,14 +62,18 @@ class UIGame : public UIScreen {
 
   private:
     void OnKey(const std::string& key);
+    // Every move, by swipe or key, also puts away the card of a new cell.
+    void Move(MoveDirection direction);
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
     Node* _undoIcon = nullptr;
     // Made at the first win, after the pieces, so that it is drawn above them.
     Node* _resultBanner = nullptr;
+    UIHelp* _help = nullptr;
     Subscription _resetListener;
     Subscription _backListener;
     Subscription _undoListener;
+    Subscription _helpListener;
     Subscription _keyListener;
 };
 
