@@ -106,6 +106,15 @@ TEST_F(Help, WhileOpenNoSwipeOrKeyMovesThePiecesAndEscapeClosesOnlyThePanel) {
     EXPECT_FALSE(run->Events("move").empty());
 }
 
+TEST_F(Help, LeavingTheGameScreenPutsThePanelAway) {
+    Enter(0);
+    Key("F1");
+    ASSERT_TRUE(Game().IsHelpOpen());
+    BackHome();
+    Enter(0);
+    EXPECT_FALSE(Game().IsHelpOpen());
+}
+
 TEST_F(Help, AClickBesideThePanelOrOnItsCloseButtonClosesItAndAClickOnItDoesNot) {
     Enter(0);
     struct Case {

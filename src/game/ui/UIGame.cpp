@@ -202,6 +202,11 @@ void UIGame::OpenHelp() {
     _help->Open();
 }
 
+void UIGame::SetActive(bool active) {
+    UIScreen::SetActive(active);
+    if (!active && _help) _help->Close();
+}
+
 bool UIGame::IsHelpOpen() const {
     return _help && _help->IsOpen();
 }

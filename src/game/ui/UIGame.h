@@ -35,6 +35,8 @@ class UIGame : public UIScreen {
     Vec2 _endDragPos;
 
     void Show() { SetActive(true); }
+    // Leaving the screen puts the help panel away: the next level starts without it.
+    void SetActive(bool active) override;
     void Hide() { SetActive(false); }
     void SetLevelIdText(const std::string& text);
     // The moves of this attempt against the level's par; the undo button dims with none to undo.
