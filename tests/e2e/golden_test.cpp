@@ -15,15 +15,15 @@ namespace {
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
 // Lines of what the game has gained since the recording: the move counter, the result of a win
-// with its banner, the new settings, and the editor's solver line. They sit beside the recorded
-// flow, which must come line for line all the same.
+// with its banner, the new settings, the editor's solver line, and the cards that introduce a
+// cell. They sit beside the recorded flow, which must come line for line all the same.
 bool AddedSinceRecording(const nlohmann::json& line) {
     static const std::set<std::string> AddedEvents = {"moves", "undo", "result", "setting",
                                                       "solvable"};
     static const std::set<std::string> AddedTexts = {
         "UIGame/MovesLabel",         "UIGame/ResultTitle",       "UIGame/ResultText",
         "UISetting/PatientText",     "UISetting/LanguageText",   "UISetting/LanguageButtonText",
-        "UISetting/ResetButtonText", "UIEditorLevel/SolverLabel"};
+        "UISetting/ResetButtonText", "UIEditorLevel/SolverLabel", "UIGame/CellCardText"};
     const auto ev = line["ev"].get<std::string>();
     return AddedEvents.contains(ev) ||
            (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));

@@ -330,6 +330,15 @@ def icon_hint():
     ])
 
 
+def icon_help():
+    # A question mark: a round hook that bends down into a short stem, a solid dot below.
+    hook = "M42 46 A22 22 0 1 1 74 65 Q64 71 64 82 V84"
+    return svg(CELL, CELL, [
+        path(hook, **line_attrs()),
+        circle(64, 104, 8, fill=WHITE),
+    ])
+
+
 def star():
     # A solid five-pointed star, point up, its inner corners rounded a little by the stroke.
     cx, cy, outer, inner = 64, 68, 54, 25
@@ -532,6 +541,7 @@ SPRITES = {
     "IconRestart": icon_restart,
     "IconUndo": icon_undo,
     "IconHint": icon_hint,
+    "IconHelp": icon_help,
     "Star": star,
     "IconLevels": icon_levels,
     "IconPlay": icon_play,

@@ -25,6 +25,8 @@ inline constexpr const char* UnsavedUnlockLevelId = "UnsavedUnlockLevelId";
 inline constexpr const char* UnsavedBestMoves = "UnsavedBestMoves";
 // 1 while a swipe given during a motion waits for both pieces to rest; missing means 0.
 inline constexpr const char* PatientMoves = "PatientMoves";
+// The kinds of cell a card has introduced, one bit for each kind by its number; missing means none.
+inline constexpr const char* MetCells = "MetCells";
 // The language the player picked: "English" or "Chinese"; missing means the system's.
 inline constexpr const char* Language = "Language";
 // The session token's name in the credential storage.

@@ -74,6 +74,19 @@ class LanguageManager : public Component {
         Fail_Gap_White = 128,
         Fail_Alone_Black = 129,
         Fail_Alone_White = 130,
+        // The help panel: its heading, a line for each kind of cell, the rule of the goals and
+        // the keys. The cards that introduce a cell reuse the cell lines.
+        Help_Title = 132,
+        Help_Road = 133,
+        Help_Wall = 134,
+        Help_Gap = 135,
+        Help_Arrow = 136,
+        Help_Start = 137,
+        Help_Goal = 138,
+        Help_Rule = 139,
+        Help_Keys_Move = 140,
+        Help_Keys_Undo = 141,
+        Help_Keys_More = 142,
         // The editor's line under the grids: the par ("{}" stands for it), or why there is none.
         Solvable_In = 150,
         Black_No_Start = 151,

@@ -327,4 +327,15 @@ void PlayerData::SetPatientMoves(bool on) {
         _patientMoves = on;
 }
 
+int PlayerData::GetMetCells() const {
+    return Device() ? Device()->Prefs.GetInt(Const::MetCells, 0) : _metCells;
+}
+
+void PlayerData::SetMetCells(int cells) {
+    if (Device())
+        Device()->Prefs.SetInt(Const::MetCells, cells);
+    else
+        _metCells = cells;
+}
+
 }  // namespace lockstep

@@ -79,6 +79,9 @@ class PlayerData : public Component {
     // Whether a swipe given while a piece moves waits for both to rest; off until set.
     bool GetPatientMoves() const;
     void SetPatientMoves(bool on);
+    // The kinds of cell the player has been introduced to, a bit for each kind by its number.
+    int GetMetCells() const;
+    void SetMetCells(int cells);
 
     // The player's own levels and sent copies.
     Task<void> CreateLevelData(LevelRef levelData);
@@ -118,6 +121,7 @@ class PlayerData : public Component {
     float _music = 1.0f;
     float _sound = 1.0f;
     bool _patientMoves = false;
+    int _metCells = 0;
 };
 
 }  // namespace lockstep

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <set>
 
 #include "game/core/AssetManager.h"
 #include "game/core/AudioManager.h"
@@ -15,7 +16,9 @@
 #include "game/core/Managers.h"
 #include "game/core/MapManager.h"
 #include "game/core/UIManager.h"
+#include "game/ui/UICellCard.h"
 #include "game/ui/UICommonTips.h"
+#include "game/ui/UIHelp.h"
 #include "game/ui/UILoading.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ScreenGroup.h"
@@ -59,11 +62,13 @@ void UIGame::OnCreate() {
     BackButton = &PartOf<Button>("BackButton");
     UndoButton = &PartOf<Button>("UndoButton");
     HintButton = &PartOf<Button>("HintButton");
+    HelpButton = &PartOf<Button>("HelpButton");
     CurLevelText = &PartOf<Label>("CurLevelText");
     MovesLabel = &PartOf<Label>("MovesLabel");
     _undoIcon = Owner().FindDescendant("UndoButtonIcon");
     BlackMap = &Part("BlackMap");
     WhiteMap = &Part("WhiteMap");
+    CellCard = &Part("CellCard").Add<UICellCard>();
     _blackPanel = Owner().FindDescendant("BlackPanel");
     _whitePanel = Owner().FindDescendant("WhitePanel");
     _feedback = std::make_unique<GameFeedback>(Owner(), GetEngine().Tweens());
@@ -71,6 +76,10 @@ void UIGame::OnCreate() {
     _backListener = BackButton->AddListener([this] { ExitGame(); });
     _undoListener = UndoButton->AddListener([this] { UndoMove(); });
     _hintListener = HintButton->AddListener([this] { GiveHint(); });
+    _helpListener = HelpButton->AddListener([this] {
+        PlayButtonSound();
+        OpenHelp();
+    });
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& k) { OnKey(k); });
 }
@@ -212,9 +221,17 @@ void UIGame::OnKey(const std::string& key) {
         {"S", &UIGame::MoveDown},      {"Left", &UIGame::MoveLeft}, {"A", &UIGame::MoveLeft},
         {"Right", &UIGame::MoveRight}, {"D", &UIGame::MoveRight},
     };
+    // "?" arrives as the slash key: Shift alone makes no chord. A script may name the chord.
+    static const std::set<std::string> helpKeys = {"F1", "/", "?", "Shift+/"};
     if (!ScreenGroup->BlocksPointers) return;
     const Node* top = GetScene().HitTest({0, 0});
     if (top && top != &Owner() && !Owner().IsAncestorOf(*top)) return;
+    // The open panel keeps every key from the level under it; Escape closes only the panel.
+    if (IsHelpOpen()) {
+        if (key == "Escape" || helpKeys.contains(key)) _help->Close();
+        return;
+    }
+    if (helpKeys.contains(key)) return OpenHelp();
     if (const auto it = actions.find(key); it != actions.end()) return (this->*it->second)();
     if (key == "R") ResetButton->Click();
     if (key == "U" || key == "Backspace" || key == "Ctrl+Z") UndoButton->Click();
@@ -223,16 +240,39 @@ void UIGame::OnKey(const std::string& key) {
 }
 
 void UIGame::MoveLeft() {
-    Registry().GameManager->HeroMove(MoveDirection::Left);
+    Move(MoveDirection::Left);
 }
 void UIGame::MoveRight() {
-    Registry().GameManager->HeroMove(MoveDirection::Right);
+    Move(MoveDirection::Right);
 }
 void UIGame::MoveUp() {
-    Registry().GameManager->HeroMove(MoveDirection::Up);
+    Move(MoveDirection::Up);
 }
 void UIGame::MoveDown() {
-    Registry().GameManager->HeroMove(MoveDirection::Down);
+    Move(MoveDirection::Down);
+}
+
+void UIGame::Move(MoveDirection direction) {
+    CellCard->Dismiss();
+    Registry().GameManager->HeroMove(direction);
+}
+
+void UIGame::OpenHelp() {
+    if (!_help) {
+        Node& panel = Registry().AssetManager->Instantiate("HelpPanel", Owner());
+        panel.LocalScale = {1, 1, 1};
+        _help = &panel.Add<UIHelp>();
+    }
+    _help->Open();
+}
+
+void UIGame::SetActive(bool active) {
+    UIScreen::SetActive(active);
+    if (!active && _help) _help->Close();
+}
+
+bool UIGame::IsHelpOpen() const {
+    return _help && _help->IsOpen();
 }
 
 void UIGame::ResetGame() {

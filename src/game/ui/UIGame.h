@@ -1,6 +1,7 @@
 // The game screen: the level label and four buttons above the two boards, the move count below.
 // Every swipe on it becomes one move of both pieces; arrow keys and W, A, S, D do the same, R
 // restarts, U, Backspace and Ctrl+Z take the last swipe back, H asks for a hint, and Escape leaves.
+// F1 and "?" open the help panel, which Escape closes again.
 #pragma once
 
 #include <array>
@@ -19,6 +20,8 @@ namespace lockstep {
 class Button;
 class Label;
 class Tween;
+class UICellCard;
+class UIHelp;
 
 class UIGame : public UIScreen {
   public:
@@ -26,15 +29,19 @@ class UIGame : public UIScreen {
     Button* BackButton = nullptr;
     Button* UndoButton = nullptr;
     Button* HintButton = nullptr;
+    Button* HelpButton = nullptr;
     Label* CurLevelText = nullptr;
     Label* MovesLabel = nullptr;
     // The board containers: grids that place the cells in attach order.
     Node* BlackMap = nullptr;
     Node* WhiteMap = nullptr;
+    UICellCard* CellCard = nullptr;
     Vec2 _beginDragPos;
     Vec2 _endDragPos;
 
     void Show() { SetActive(true); }
+    // Leaving the screen puts the help panel away: the next level starts without it.
+    void SetActive(bool active) override;
     void Hide() { SetActive(false); }
     void SetLevelIdText(const std::string& text);
     // The moves of this attempt against the level's par; the undo button dims with none to undo.
@@ -54,6 +61,9 @@ class UIGame : public UIScreen {
     void UndoMove();
     void GiveHint();
     void ExitGame();
+    // Made at its first opening, after the pieces, so that it is drawn above them.
+    void OpenHelp();
+    bool IsHelpOpen() const;
     void MoveLeft();
     void MoveRight();
     void MoveUp();
@@ -67,6 +77,8 @@ class UIGame : public UIScreen {
 
   private:
     void OnKey(const std::string& key);
+    // Every move, by swipe or key, also puts away the card of a new cell.
+    void Move(MoveDirection direction);
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
     Node* _undoIcon = nullptr;
@@ -80,6 +92,8 @@ class UIGame : public UIScreen {
     Subscription _backListener;
     Subscription _undoListener;
     Subscription _hintListener;
+    UIHelp* _help = nullptr;
+    Subscription _helpListener;
     Subscription _keyListener;
 };
 
