@@ -104,6 +104,9 @@ constexpr Texts Added[] = {
     {LanguageManager::Reset_Progress, "重置进度", "Reset progress"},
     {LanguageManager::Reset_Progress_Ensure, "确定要重置进度吗？关卡将重新锁定，最佳步数也会清空。",
      "Reset all progress? The levels will lock again and your best moves will be cleared."},
+    // The editor's clear, which undo takes back.
+    {LanguageManager::Clear_Level_Ensure, "清空两张地图吗？可以撤销。",
+     "Clear both maps? You can undo this."},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -63,6 +63,8 @@ class LanguageManager : public Component {
         System_Language = 116,
         Reset_Progress = 117,
         Reset_Progress_Ensure = 118,
+        // The editor's question before both maps are emptied.
+        Clear_Level_Ensure = 160,
     };
 
     // In the order the settings button steps through them.
