@@ -104,6 +104,13 @@ struct EditorRun : ::testing::Test {
         RunUntil(GetEngine(), [&] { return Game().GameState == GameState::GameWin; });
         Frames(1);
     }
+    // The clear button, answered OK in its dialog.
+    void Clear() {
+        Tap(Screen().ClearButton);
+        Frames(1);
+        Tap("UICommonTips/Button2");
+        Frames(1);
+    }
     void Leave() {
         Tap(Screen().BackButton);
         Seconds(0.9);

@@ -62,7 +62,7 @@ TEST_F(Painting, EachMapHoldsOneStartAndOneEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tap(Screen().ClearButton);
+        Clear();
         // What each cell should hold after every step.
         std::map<std::tuple<M, int, int>, B> expected;
         for (const Step& step : c.steps) {
@@ -111,7 +111,7 @@ TEST_F(Painting, TheSameToolOnTheSameCellChangesNothingAndClearKeepsRunnable) {
 
     Paint(B::Start, M::White, 3, 3);
     Level().Runnable = true;
-    Tap(Screen().ClearButton);
+    Clear();
     EXPECT_TRUE(Level().Runnable);
     EXPECT_TRUE(Events("toast").empty());
     for (M map : {M::Black, M::White})

@@ -79,7 +79,7 @@ TEST_F(SolverLine, AClearAndALoadAreCheckedOnceEach) {
     PaintSolvable();
     ExpectPar(1, Text(L::Solvable_In_One));
     size_t checks = Events("solvable").size();
-    Tap(Screen().ClearButton);
+    Clear();
     EXPECT_EQ(Events("solvable").size(), checks + 1);
     ExpectReason(L::Black_No_Start);
 

@@ -305,14 +305,17 @@ def icon_restart():
     ])
 
 
-def icon_undo():
+def hooked_arrow(mirrored):
     # A hooked arrow: the head points left at the top, the shaft turns down round the right and
-    # comes back underneath, as a step taken back.
+    # comes back underneath, as a step taken back. Mirrored, it points right: the step done again.
+    def x(v):
+        return CELL - v if mirrored else v
     y0, y1, r = 46, 98, 26
     x0 = 50
     xr = 102 - r
-    hook = "M%d %d H%d A%d %d 0 0 1 %d %d H%d" % (x0, y0, xr, r, r, xr, y1, 46)
-    head = [(x0 - 24, y0), (x0 + 2, y0 - 18), (x0 + 2, y0 + 18)]
+    sweep = 0 if mirrored else 1
+    hook = "M%d %d H%d A%d %d 0 0 %d %d %d H%d" % (x(x0), y0, x(xr), r, r, sweep, x(xr), y1, x(46))
+    head = [(x(x0 - 24), y0), (x(x0 + 2), y0 - 18), (x(x0 + 2), y0 + 18)]
     return svg(CELL, CELL, [
         path(hook, **line_attrs()),
         polygon(head, fill=WHITE, stroke=WHITE, stroke_width=4, stroke_linejoin="round"),
@@ -337,6 +340,14 @@ def icon_help():
         path(hook, **line_attrs()),
         circle(64, 104, 8, fill=WHITE),
     ])
+
+
+def icon_undo():
+    return hooked_arrow(False)
+
+
+def icon_redo():
+    return hooked_arrow(True)
 
 
 def star():
@@ -542,6 +553,7 @@ SPRITES = {
     "IconUndo": icon_undo,
     "IconHint": icon_hint,
     "IconHelp": icon_help,
+    "IconRedo": icon_redo,
     "Star": star,
     "IconLevels": icon_levels,
     "IconPlay": icon_play,

@@ -144,6 +144,9 @@ constexpr Texts Added[] = {
     {LanguageManager::No_Winning_Swipes, "怎么滑动都无法让两枚棋子同时到达终点",
      "No swipes lead both pieces home"},
     {LanguageManager::Solvable_In_One, "只需 1 步即可过关", "Solvable in 1 move"},
+    // The editor's clear, which undo takes back.
+    {LanguageManager::Clear_Level_Ensure, "清空两张地图吗？可以撤销。",
+     "Clear both maps? You can undo this."},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -95,6 +95,8 @@ class LanguageManager : public Component {
         White_No_End = 154,
         No_Winning_Swipes = 155,
         Solvable_In_One = 156,
+        // The editor's question before both maps are emptied.
+        Clear_Level_Ensure = 160,
     };
 
     // In the order the settings button steps through them.

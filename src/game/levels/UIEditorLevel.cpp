@@ -61,6 +61,8 @@ void UIEditorLevel::OnCreate() {
     MenuButton = &PartOf<Button>("MenuButton");
     PlayButton = &PartOf<Button>("PlayButton");
     ClearButton = &PartOf<Button>("ClearButton");
+    UndoButton = &PartOf<Button>("UndoButton");
+    RedoButton = &PartOf<Button>("RedoButton");
     Levels = &Part("Levels");
     LevelsMask = &PartOf<Button>("LevelsMask");
     BlackContent = &Part("BlackContent");
@@ -76,6 +78,8 @@ void UIEditorLevel::OnCreate() {
         {MenuButton, &UIEditorLevel::MenuButtonClick},
         {PlayButton, &UIEditorLevel::PlayButtonClick},
         {ClearButton, &UIEditorLevel::ClearButtonClick},
+        {UndoButton, &UIEditorLevel::UndoButtonClick},
+        {RedoButton, &UIEditorLevel::RedoButtonClick},
         {LevelsMask, &UIEditorLevel::LevelsMaskClick},
         // The mask around the panel closes it; the panel's own close button says so.
         {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
@@ -94,6 +98,7 @@ void UIEditorLevel::OnStart() {
     PartOf<Label>("EmptyLevelsText").SetText(Texts().GetText(L::Create_Map_First));
     ShowToolCaptions();
     ShowEmptyTips();
+    ShowHistory();
 }
 
 void UIEditorLevel::SetActive(bool active) {

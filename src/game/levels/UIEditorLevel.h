@@ -2,13 +2,15 @@
 // level panel, painted on two 7 x 7 grids with nine tools under the one-Start-one-End rule,
 // cleared, and test-played on the game screen. The levels are painted in place in the player's
 // EditorLevelDatas and reach the server when the editor is left and before every test play. Keys 0
-// to 8 pick the tools; a drag paints every cell it passes over.
+// to 8 pick the tools; a drag paints every cell it passes over. Paints and clears can be taken
+// back and done again (Ctrl+Z, Ctrl+Y or Shift+Ctrl+Z, and two buttons).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/levels/EditorHistory.h"
 #include "game/levels/EditorStroke.h"
 #include "game/ui/UIScreen.h"
 #include "platform/base/Task.h"
@@ -33,6 +35,8 @@ class UIEditorLevel : public UIScreen {
     Button* MenuButton = nullptr;
     Button* PlayButton = nullptr;
     Button* ClearButton = nullptr;
+    Button* UndoButton = nullptr;
+    Button* RedoButton = nullptr;
     Node* Levels = nullptr;  // the level panel, shown and hidden as a whole
     Button* LevelsMask = nullptr;
     Toggle* DeleteToggle = nullptr;
@@ -97,10 +101,14 @@ class UIEditorLevel : public UIScreen {
     void OnBlockClick(EditorBlock* block);
     // At most one Start and one End on each map.
     bool CanSetBlockType(MapType mapType, BlockType blockType) const;
+    // Asks first; the clear is one step that undo takes back.
     void ClearButtonClick();
     // Solves the level on the grids and says so under them, announced as
     // {"ev":"solvable","par","reason"}. Whatever changes the level shown calls it.
     void OnLevelChanged();
+    // The last paint stroke or clear of the level on the grids, taken back or done again.
+    void UndoButtonClick() { StepHistory(&EditorHistory::Undo); }
+    void RedoButtonClick() { StepHistory(&EditorHistory::Redo); }
 
     void OnCreate() override;
     void OnStart() override;
@@ -110,6 +118,10 @@ class UIEditorLevel : public UIScreen {
   private:
     enum class Paint { Unchanged, Refused, Painted };
     Paint PaintBlock(EditorBlock& block);
+    void ClearLevel();
+    void ShowCells();
+    void StepHistory(bool (EditorHistory::*step)(LevelData&));
+    void ShowHistory();
     void ToolChange(bool value, BlockType type);
     void TellOnlyOne();
     void OnKey(const std::string& key);
@@ -124,6 +136,7 @@ class UIEditorLevel : public UIScreen {
     Node* _emptyTips = nullptr;        // over the grids while there is no level
     Node* _emptyLevelsTips = nullptr;  // in the panel while it has no rows
     EditorStroke _stroke;
+    EditorHistory _history;       // of _curLevelData
     Vec2 _strokeAt;               // where the drag was at its last notice
     bool _strokeRefused = false;  // a stroke tells a refused paint once
     // The buttons', the tools' and the keys'.

@@ -1,18 +1,23 @@
 // The editor's grids and tools: loading a level onto the cells, the nine tools with their keys,
-// painting by press and by drag under the one-Start-one-End rule, and clearing.
+// painting by press and by drag under the one-Start-one-End rule, clearing, and taking paints and
+// clears back.
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "game/core/AssetManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
 #include "game/core/UIManager.h"
 #include "game/levels/EditorBlock.h"
 #include "game/levels/EditorLevelData.h"
 #include "game/levels/UIEditorLevel.h"
+#include "game/ui/UICommonTips.h"
 #include "game/ui/UIPopTips.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Toggle.h"
 
@@ -42,6 +47,16 @@ constexpr std::array<Tool, 9> Tools{{
     {"UpToggle", &UIEditorLevel::UpToggle, &UIEditorLevel::UpToggleChange, L::Up},
     {"DownToggle", &UIEditorLevel::DownToggle, &UIEditorLevel::DownToggleChange, L::Down},
 }};
+
+// Undo and redo by their usual chords; redo has two, as players come from either convention.
+constexpr std::pair<const char*, Button * UIEditorLevel::*> HistoryKeys[] = {
+    {"Ctrl+Z", &UIEditorLevel::UndoButton},
+    {"Ctrl+Y", &UIEditorLevel::RedoButton},
+    {"Shift+Ctrl+Z", &UIEditorLevel::RedoButton},
+};
+
+// As the game screen dims its undo when there is nothing to take back.
+constexpr float DimmedIcon = 0.3f;
 
 // The tool a key picks: "0" to "8", on the main keys or the keypad; -1 for any other key.
 int ToolOfKey(const std::string& key) {
@@ -75,9 +90,20 @@ void UIEditorLevel::ToolChange(bool value, BlockType type) {
 }
 
 void UIEditorLevel::CreateMap(LevelRef levelData) {
+    // The same level shown again (back from a test play) keeps its steps.
+    if (levelData != _curLevelData) _history.Forget();
     _curLevelData = std::move(levelData);
     // Numbered as the level's row in the panel.
     LevelName->SetText(std::to_string(_curLevelIndex + 1) + "-" + _curLevelData->LevelName);
+    ShowCells();
+    ShowHistory();
+    ShowEmptyTips();
+    GetEngine().GetTrace().Emit("editor-level",
+                                {{"index", _curLevelIndex}, {"title", LevelName->GetText()}});
+    OnLevelChanged();
+}
+
+void UIEditorLevel::ShowCells() {
     // A position the level lacks (a level of another size) shows an empty cell.
     auto cellAt = [this](MapType map, int row, int col) {
         const CellRef cell = _curLevelData->GetFormationCell(map, row, col);
@@ -89,10 +115,6 @@ void UIEditorLevel::CreateMap(LevelRef levelData) {
             CreateBlock(MapType::White, row, col, cellAt(MapType::White, row, col));
         }
     }
-    ShowEmptyTips();
-    GetEngine().GetTrace().Emit("editor-level",
-                                {{"index", _curLevelIndex}, {"title", LevelName->GetText()}});
-    OnLevelChanged();
 }
 
 void UIEditorLevel::CreateBlock(MapType mapType, int row, int col, const CellData& data) {
@@ -130,6 +152,8 @@ UIEditorLevel::Paint UIEditorLevel::PaintBlock(EditorBlock& block) {
                                           {"row", block.Row},
                                           {"col", block.Col},
                                           {"block", NameOf(type)}});
+    _history.Changed(*_curLevelData);
+    ShowHistory();
     OnLevelChanged();
     return Paint::Painted;
 }
@@ -140,6 +164,7 @@ void UIEditorLevel::TellOnlyOne() {
 }
 
 void UIEditorLevel::OnBlockClick(EditorBlock* block) {
+    if (_curLevelData) _history.Open(*_curLevelData);
     if (block && PaintBlock(*block) == Paint::Refused) TellOnlyOne();
 }
 
@@ -156,6 +181,19 @@ bool UIEditorLevel::CanSetBlockType(MapType mapType, BlockType blockType) const 
 
 void UIEditorLevel::ClearButtonClick() {
     if (!_curLevelData) return;
+    Managers& managers = *Managers::Instance();
+    const LanguageManager& texts = *managers.LanguageManager;
+    // A creation that completes while the question is up puts another level on the grids; the
+    // answer was about this one.
+    managers.UIManager->CommonTips->Show(texts.GetText(L::Clear_Level_Ensure),
+                                         texts.GetText(L::Cancel), texts.GetText(L::Ok), true,
+                                         nullptr, [this, level = _curLevelData] {
+                                             if (level == _curLevelData) ClearLevel();
+                                         });
+}
+
+void UIEditorLevel::ClearLevel() {
+    _history.Open(*_curLevelData);
     for (int row = 0; row < _curLevelData->Row; ++row)
         for (int col = 0; col < _curLevelData->Col; ++col) {
             _curLevelData->DeleteMapCell(MapType::Black, row, col);
@@ -166,6 +204,25 @@ void UIEditorLevel::ClearButtonClick() {
         _whiteMap[i]->UpdateBlock(BlockType::None);
     }
     OnLevelChanged();
+    _history.Changed(*_curLevelData);
+    ShowHistory();
+}
+
+void UIEditorLevel::StepHistory(bool (EditorHistory::*step)(LevelData&)) {
+    if (!_curLevelData || !(_history.*step)(*_curLevelData)) return;
+    PlayButtonSound();
+    ShowCells();
+    ShowHistory();
+    OnLevelChanged();
+}
+
+void UIEditorLevel::ShowHistory() {
+    for (const auto& [button, can] :
+         {std::pair{UndoButton, _history.CanUndo()}, std::pair{RedoButton, _history.CanRedo()}}) {
+        Node* icon = button->Owner().FindDescendant(button->Owner().Name() + "Icon");
+        if (auto* image = icon ? icon->Get<Image>() : nullptr)
+            image->Tint.a = can ? 1.0f : DimmedIcon;
+    }
 }
 
 bool UIEditorLevel::Handles(PointerKind kind) const {
@@ -179,6 +236,8 @@ void UIEditorLevel::OnPointer(const PointerEvent& event) {
     if (event.kind == PointerKind::DragBegin) {
         _stroke.Begin();
         _strokeRefused = false;
+        // The whole drag is one step, however many cells it paints.
+        if (_curLevelData) _history.Open(*_curLevelData);
         _strokeAt = event.position - event.delta;
     }
     for (EditorBlock* block : _stroke.Pass(GetScene(), _strokeAt, event.position)) {
@@ -196,6 +255,8 @@ void UIEditorLevel::OnKey(const std::string& key) {
     if (!_isShow || Covered()) return;
     if (key == "Escape") return IsLevelsShown() ? LevelsMaskClick() : BackButton->Click();
     if (IsLevelsShown()) return;
+    for (const auto& [chord, button] : HistoryKeys)
+        if (key == chord) return (this->*button)->Click();
     if (const int tool = ToolOfKey(key); tool >= 0)
         (this->*Tools[static_cast<size_t>(tool)].toggle)->SetIsOn(true);
 }
