@@ -96,14 +96,15 @@ std::optional<json> RemoteAdmin::Level(const std::string& id) {
 }
 
 void RemoteAdmin::Approve(const std::vector<std::string>& ids) {
-    Change(ids, true);
+    Change(ids, true, "");
 }
 
-void RemoteAdmin::Reject(const std::vector<std::string>& ids) {
-    Change(ids, false);
+void RemoteAdmin::Reject(const std::vector<std::string>& ids, const std::string& reason) {
+    Change(ids, false, reason);
 }
 
-void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve) {
+void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve,
+                         const std::string& reason) {
     const auto distinct = Distinct(ids);
     std::string refused;
     for (const auto& id : distinct) {
@@ -116,7 +117,8 @@ void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve) {
         if (!problem.empty()) refused += (refused.empty() ? "" : "; ") + problem;
     }
     if (!refused.empty()) throw StoreRefusal(refused + "; nothing was changed");
-    const json change = {{approve ? "checked" : "public", approve}};
+    json change = {{approve ? "checked" : "public", approve}};
+    change[RejectReasonKey] = reason.empty() ? json{{"__op", "Delete"}} : json(reason);
     std::vector<std::string> changed;
     for (const auto& id : distinct) {
         try {
