@@ -294,7 +294,7 @@ void RefuseUnfit(OperatorStore& store, const std::vector<std::string>& ids, bool
     if (!refused.empty()) throw StoreRefusal(refused + "; nothing was approved");
     // An id that is no pending level is the store's to refuse, and names the mistake first.
     if (!objected.empty() && unseen.empty())
-        throw StoreRefusal(objected + "; nothing was approved (--force approves them anyway)");
+        throw StoreRefusal(objected + "; nothing was approved (--force approves anyway)");
 }
 
 // The commands every store takes.
