@@ -52,6 +52,7 @@ Parse.Cloud.beforeSave('LevelData', (request) => {
   if (request.original && request.original.get('checked') === true)
     refuse('an approved level cannot be changed');
   if (level.get('checked') === true) refuse('only the operator approves levels');
+  if (level.dirtyKeys().includes('rejectReason')) refuse('only the operator says why a level was rejected');
   // An update carries only what changed: the record is judged as it will be stored.
   const nameIsNew = !request.original || request.original.get('levelName') !== level.get('levelName');
   const problem = levelProblem(level, nameIsNew);

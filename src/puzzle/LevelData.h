@@ -29,6 +29,8 @@ class LevelData {
     bool Public = false;
     bool Checked = false;
     bool Runnable = false;
+    // Why the operator turned the level down, for its maker; empty when it never was.
+    std::string RejectReason;
     // Set before the first cell is added: the grids are made from them then.
     int32_t Row = 0;
     int32_t Col = 0;

@@ -29,6 +29,10 @@ class RecordReader {
         level->Public = Bool("public");
         level->Checked = Bool("checked");
         level->Runnable = Bool("runnable");
+        // Kept only on a level the operator turned down, and read only by its maker.
+        if (const auto reason = _record.find("rejectReason");
+            reason != _record.end() && reason->is_string())
+            level->RejectReason = reason->get<std::string>();
         ReadGrid(*level, MapType::Black, "map1");
         ReadGrid(*level, MapType::White, "map2");
         return level;

@@ -160,7 +160,8 @@ TEST_F(AdminTool, EveryCommandWorksOnTheServerAsOnTheEmbeddedStore) {
     EXPECT_EQ(Ours("pending", tag), (Lines{"B", "C", "D"}));
     EXPECT_EQ(Ours("catalogue", tag), Lines{"A"});
 
-    EXPECT_EQ(OnServer("approve " + pending[0].id).status, 0);
+    // Copies of A, as every tiny level is: the lists are what counts here.
+    EXPECT_EQ(OnServer("approve " + pending[0].id + " --force").status, 0);
     EXPECT_EQ(Ours("catalogue", tag), (Lines{"A", "B"}));
     EXPECT_EQ(Ours("pending", tag), (Lines{"C", "D"}));
 

@@ -236,7 +236,8 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
         EXPECT_FALSE(Holds(Names(Player().LevelDatas), name));
     }
 
-    const Admin approve = RunAdminTool(folder.path, "approve " + sentId);
+    // Painted as it is, no swipe wins it: the operator publishes it all the same.
+    const Admin approve = RunAdminTool(folder.path, "approve " + sentId + " --force");
     ASSERT_EQ(approve.status, 0) << approve.err;
     published.push_back(sentId);
     EXPECT_EQ(approve.out, "approved 1 level\n");

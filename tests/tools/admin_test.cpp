@@ -40,7 +40,7 @@ TEST_F(AdminFixture, ApprovedLevelJoinsTheEndOfTheCatalogue) {
     Expect({"init", "--empty"});
     Import({Level("A"), Level("B")}, true);
     const Lines pending = Import({Level("C"), Level("D")}, false);
-    Expect({"approve", pending[0]});
+    Expect({"approve", pending[0], "--force"});  // a copy of A: the order is what counts here
     EXPECT_EQ(Names("catalogue"), (Lines{"A", "B", "C"}));
     EXPECT_EQ(Names("pending"), (Lines{"D"}));
 }

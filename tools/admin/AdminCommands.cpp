@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
+#include "admin/ReviewReport.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/embedded/StoreAdmin.h"
 #include "platform/backend/remote/RemoteAdmin.h"
@@ -36,8 +38,11 @@ for the embedded store only.
 
   catalogue                list the published levels, oldest first
   pending                  list the levels players sent for approval, oldest first
-  approve ID...            publish pending levels
-  reject ID...             take levels out of the pending list or the catalogue; they are kept
+  approve ID... [--force]  publish pending levels; an unsolvable level or a copy of a published
+                           one is refused unless --force
+  reject ID... [--reason TEXT]
+                           take levels out of the pending list or the catalogue; they are kept,
+                           with the reason for their makers to read
   import FILE [--approve]  add the levels of a catalogue file, pending unless --approve
   export FILE              write the published levels as a catalogue file
   init [--empty]           make the store with the shipped levels, or one that never takes them
@@ -46,6 +51,11 @@ A listing has one level a line: objectId, name, rows x cols and creation time, t
 and a fifth field "damaged" for a record the game cannot read as a level (what is wrong with it
 goes to standard error). A damaged record that cannot be read at all is in both listings. Export
 leaves damaged records out and names them on standard error; approve refuses them.
+
+In the pending listing, a level the game can build has an empty fifth field and three more: its
+par (fewest swipes) or "unsolvable"; "won" or "not won", whether its maker won a test play; and
+"-", or duplicates ID (HOW) for the published level ID it copies, HOW being same, mirror, turned
+a quarter, turned half, turned three quarters, boards swapped, or several of them.
 Exit status: 0 done, 1 refused (the store is unchanged), 2 bad usage.
 )";
 
@@ -63,6 +73,8 @@ struct CommandLine {
     std::string command;
     std::vector<std::string> operands;
     bool approve = false;  // import
+    bool force = false;    // approve
+    std::string reason;    // reject
     bool empty = false;    // init
 };
 
@@ -121,7 +133,12 @@ CommandLine Parse(const std::vector<std::string>& args) {
             line.approve = true;
         else if (arg == "--empty" && line.command == "init")
             line.empty = true;
-        else if (arg.starts_with("-"))
+        else if (arg == "--force" && line.command == "approve")
+            line.force = true;
+        else if (arg == "--reason" && line.command == "reject") {
+            if (++i == args.size() || args[i].empty()) throw UsageError("--reason needs a text");
+            line.reason = args[i];
+        } else if (arg.starts_with("-"))
             throw UsageError("unknown option " + arg + " of " + line.command);
         else
             line.operands.push_back(arg);
@@ -179,8 +196,10 @@ std::string DamageOf(const StoredLevel& level) {
     }
 }
 
-// A damaged level is listed, so the operator can find it, and explained in the log.
-void List(const std::vector<StoredLevel>& levels, std::ostream& out, ErrorLog& log) {
+// A damaged level is listed, so the operator can find it, and explained in the log. With a
+// report, each level the game can build is judged after an empty fifth field.
+void List(const std::vector<StoredLevel>& levels, std::ostream& out, ErrorLog& log,
+          const ReviewReport* report = nullptr) {
     for (const auto& level : levels) {
         const json name = level.Data.value("levelName", json());
         out << level.ObjectId << '\t' << OneLine(name.is_string() ? name.get<std::string>() : "")
@@ -188,6 +207,9 @@ void List(const std::vector<StoredLevel>& levels, std::ostream& out, ErrorLog& l
         if (const std::string damage = DamageOf(level); !damage.empty()) {
             out << "\tdamaged";
             log.Report(damage);
+        } else if (report) {
+            const auto built = ReadLevelRecord(level.Data, level.ObjectId);
+            out << "\t\t" << ReviewReport::Columns(report->Judge(*built));
         }
         out << '\n';
     }
@@ -249,30 +271,48 @@ void Export(OperatorStore& store, const fs::path& file, std::ostream& out, Error
     out << '\n';
 }
 
-// Approving a level opens it to every player, who must be able to build it.
-void RefuseDamaged(OperatorStore& store, const std::vector<std::string>& ids) {
+// Approving a level opens it to every player, who must be able to build it; unless forced, it
+// must also be winnable and new to the catalogue.
+void RefuseUnfit(OperatorStore& store, const std::vector<std::string>& ids, bool force) {
     std::string refused;
+    std::string objected;
+    std::optional<ReviewReport> report;
+    std::set<std::string> unseen(ids.begin(), ids.end());
     for (const auto& level : store.Pending()) {
-        if (std::find(ids.begin(), ids.end(), level.ObjectId) == ids.end()) continue;
-        if (const std::string damage = DamageOf(level); !damage.empty())
+        if (!unseen.erase(level.ObjectId)) continue;
+        if (const std::string damage = DamageOf(level); !damage.empty()) {
             refused += (refused.empty() ? "" : "; ") + damage;
+            continue;
+        }
+        if (force) continue;
+        if (!report) report.emplace(store.Catalogue());
+        const auto built = ReadLevelRecord(level.Data, level.ObjectId);
+        if (const auto objection = ReviewReport::Objection(level.ObjectId, report->Judge(*built));
+            !objection.empty())
+            objected += (objected.empty() ? "" : "; ") + objection;
     }
     if (!refused.empty()) throw StoreRefusal(refused + "; nothing was approved");
+    // An id that is no pending level is the store's to refuse, and names the mistake first.
+    if (!objected.empty() && unseen.empty())
+        throw StoreRefusal(objected + "; nothing was approved (--force approves anyway)");
 }
 
 // The commands every store takes.
 void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out, ErrorLog& log) {
     const std::string& command = line.command;
     if (command == "catalogue") return List(store.Catalogue(), out, log);
-    if (command == "pending") return List(store.Pending(), out, log);
+    if (command == "pending") {
+        const ReviewReport report(store.Catalogue());
+        return List(store.Pending(), out, log, &report);
+    }
     if (command == "approve") {
-        RefuseDamaged(store, line.operands);
+        RefuseUnfit(store, line.operands, line.force);
         store.Approve(line.operands);
         out << "approved " << Counted(Distinct(line.operands), "level") << '\n';
         return;
     }
     if (command == "reject") {
-        store.Reject(line.operands);
+        store.Reject(line.operands, line.reason);
         out << "rejected " << Counted(Distinct(line.operands), "level") << '\n';
         return;
     }

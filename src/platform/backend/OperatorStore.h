@@ -38,13 +38,18 @@ class OperatorStore {
     // Publishes pending levels. Any id that is not a pending level refuses the whole call.
     virtual void Approve(const std::vector<std::string>& ids) = 0;
     // Takes levels out of the pending list, and out of the catalogue when published. The record
-    // stays, as its player may still hold it. Any unknown id refuses the whole call.
-    virtual void Reject(const std::vector<std::string>& ids) = 0;
+    // stays, as its player may still hold it, with the `reason` as its RejectReasonKey for the
+    // player to read (none when empty). Any unknown id refuses the whole call.
+    virtual void Reject(const std::vector<std::string>& ids, const std::string& reason) = 0;
+    void Reject(const std::vector<std::string>& ids) { Reject(ids, {}); }
 
     // Adds the levels of a catalogue file's array in its order, pending unless `approve`. Only
     // the level keys are taken; the caller has checked that they make complete levels.
     virtual std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) = 0;
 };
+
+// The record's key for why the operator rejected it. Approving a level takes it away.
+inline constexpr const char* RejectReasonKey = "rejectReason";
 
 // A level without "checked" was never approved either, so it waits like one marked false.
 bool IsPendingLevel(const nlohmann::json& data);

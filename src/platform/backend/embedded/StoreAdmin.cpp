@@ -59,14 +59,15 @@ std::vector<StoredLevel> StoreAdmin::Pending() {
 }
 
 void StoreAdmin::Approve(const std::vector<std::string>& ids) {
-    Change(ids, true);
+    Change(ids, true, "");
 }
 
-void StoreAdmin::Reject(const std::vector<std::string>& ids) {
-    Change(ids, false);
+void StoreAdmin::Reject(const std::vector<std::string>& ids, const std::string& reason) {
+    Change(ids, false, reason);
 }
 
-void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
+void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve,
+                        const std::string& reason) {
     sqlite::Transaction transaction(*_db);
     std::string refused;
     std::vector<std::pair<std::string, json>> changed;
@@ -85,6 +86,10 @@ void StoreAdmin::Change(const std::vector<std::string>& ids, bool approve) {
             continue;
         }
         (*data)[approve ? "checked" : "public"] = approve;
+        if (reason.empty())
+            data->erase(RejectReasonKey);
+        else
+            (*data)[RejectReasonKey] = reason;
         changed.emplace_back(id, std::move(*data));
     }
     if (!refused.empty()) throw StoreRefusal(refused + "; nothing was changed");

@@ -27,7 +27,8 @@ class StoreAdmin : public OperatorStore {
     std::vector<StoredLevel> Catalogue() override;
     std::vector<StoredLevel> Pending() override;
     void Approve(const std::vector<std::string>& ids) override;
-    void Reject(const std::vector<std::string>& ids) override;
+    using OperatorStore::Reject;
+    void Reject(const std::vector<std::string>& ids, const std::string& reason) override;
     std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) override;
 
     // Makes the store one that never takes the shipped catalogue. Refused once it holds any
@@ -37,7 +38,7 @@ class StoreAdmin : public OperatorStore {
 
   private:
     std::vector<StoredLevel> Levels(bool checked);
-    void Change(const std::vector<std::string>& ids, bool approve);
+    void Change(const std::vector<std::string>& ids, bool approve, const std::string& reason);
 
     std::unique_ptr<sqlite::Database> _db;
 };

@@ -96,16 +96,18 @@ std::optional<json> RemoteAdmin::Level(const std::string& id) {
 }
 
 void RemoteAdmin::Approve(const std::vector<std::string>& ids) {
-    Change(ids, true);
+    Change(ids, true, "");
 }
 
-void RemoteAdmin::Reject(const std::vector<std::string>& ids) {
-    Change(ids, false);
+void RemoteAdmin::Reject(const std::vector<std::string>& ids, const std::string& reason) {
+    Change(ids, false, reason);
 }
 
-void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve) {
+void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve,
+                         const std::string& reason) {
     const auto distinct = Distinct(ids);
     std::string refused;
+    std::vector<json> changes;
     for (const auto& id : distinct) {
         const auto data = Level(id);
         std::string problem;
@@ -113,14 +115,25 @@ void RemoteAdmin::Change(const std::vector<std::string>& ids, bool approve) {
             problem = "no level has the id " + id;
         else if (approve && !IsPendingLevel(*data))
             problem = "level " + id + " is not pending";
-        if (!problem.empty()) refused += (refused.empty() ? "" : "; ") + problem;
+        if (!problem.empty()) {
+            refused += (refused.empty() ? "" : "; ") + problem;
+            continue;
+        }
+        json change = {{approve ? "checked" : "public", approve}};
+        // The server's database has no column for the key until a reason is first given, and
+        // refuses to delete one it lacks.
+        if (!reason.empty())
+            change[RejectReasonKey] = reason;
+        else if (data->contains(RejectReasonKey))
+            change[RejectReasonKey] = {{"__op", "Delete"}};
+        changes.push_back(std::move(change));
     }
     if (!refused.empty()) throw StoreRefusal(refused + "; nothing was changed");
-    const json change = {{approve ? "checked" : "public", approve}};
     std::vector<std::string> changed;
-    for (const auto& id : distinct) {
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        const std::string& id = distinct[i];
         try {
-            Call("PUT", rest::ObjectPath(LevelClass, id), "", change);
+            Call("PUT", rest::ObjectPath(LevelClass, id), "", changes[i]);
         } catch (const std::exception& e) {
             std::string done;
             for (const auto& each : changed) done += " " + each;

@@ -25,7 +25,8 @@ class RemoteAdmin : public OperatorStore {
     std::vector<StoredLevel> Catalogue() override;
     std::vector<StoredLevel> Pending() override;
     void Approve(const std::vector<std::string>& ids) override;
-    void Reject(const std::vector<std::string>& ids) override;
+    using OperatorStore::Reject;
+    void Reject(const std::vector<std::string>& ids, const std::string& reason) override;
     std::vector<StoredLevel> Import(const nlohmann::json& levels, bool approve) override;
 
   private:
@@ -35,7 +36,7 @@ class RemoteAdmin : public OperatorStore {
     std::vector<StoredLevel> Levels(const nlohmann::json& where);
     // The level's keys, or none when no level has the id.
     std::optional<nlohmann::json> Level(const std::string& id);
-    void Change(const std::vector<std::string>& ids, bool approve);
+    void Change(const std::vector<std::string>& ids, bool approve, const std::string& reason);
 
     std::string _server;
     std::string _appId;
