@@ -1,33 +1,16 @@
 #include "puzzle/Solver.h"
 
 #include <algorithm>
-#include <map>
-#include <queue>
 #include <stdexcept>
-#include <tuple>
+#include <utility>
+
+#include "puzzle/StateSearch.h"
 
 namespace lockstep {
 
 namespace {
 
-constexpr MoveDirection Directions[] = {MoveDirection::Up, MoveDirection::Left,
-                                        MoveDirection::Right, MoveDirection::Down};
 constexpr std::string_view Letters = "ULRD";  // in the order of the enumeration's numbers
-
-struct Step {
-    RestState From;
-    MoveDirection Swipe;
-};
-
-// std::map needs an order; states are few (at most 49 x 49).
-struct StateLess {
-    bool operator()(const RestState& a, const RestState& b) const {
-        auto key = [](const RestState& s) {
-            return std::tuple(s.Black.Row, s.Black.Col, s.White.Row, s.White.Col);
-        };
-        return key(a) < key(b);
-    }
-};
 
 }  // namespace
 
@@ -39,34 +22,21 @@ std::optional<std::vector<MoveDirection>> Solve(const LevelData& level) {
 }
 
 std::optional<std::vector<MoveDirection>> Solve(const Boards& boards, RestState from) {
-    std::map<RestState, std::optional<Step>, StateLess> seen{{from, std::nullopt}};
-    std::queue<RestState> frontier;
-    frontier.push(from);
-    auto pathTo = [&](RestState state) {
-        std::vector<MoveDirection> path;
-        while (const auto& step = seen.at(state)) {
-            path.push_back(step->Swipe);
-            state = step->From;
-        }
+    // How each state was first reached: the state before it and the swipe.
+    std::vector<std::pair<int32_t, MoveDirection>> cameFrom{{-1, MoveDirection::Up}};
+    std::optional<std::vector<MoveDirection>> solution;
+    SearchRestStates(boards, from, [&](const SearchStep& step) {
+        if (step.FirstReach) cameFrom.emplace_back(step.From, step.Swipe);
+        if (step.Result.OrderDependent || step.Result.Outcome != SwipeOutcome::Win) return true;
+        std::vector<MoveDirection> path{step.Swipe};
+        for (int32_t state = step.From; state > 0;
+             state = cameFrom[static_cast<size_t>(state)].first)
+            path.push_back(cameFrom[static_cast<size_t>(state)].second);
         std::reverse(path.begin(), path.end());
-        return path;
-    };
-    while (!frontier.empty()) {
-        const RestState state = frontier.front();
-        frontier.pop();
-        for (MoveDirection swipe : Directions) {
-            const SwipeResult result = ResolveSwipe(boards, state, swipe);
-            if (result.OrderDependent) continue;
-            if (result.Outcome == SwipeOutcome::Win) {
-                std::vector<MoveDirection> path = pathTo(state);
-                path.push_back(swipe);
-                return path;
-            }
-            if (result.Outcome != SwipeOutcome::Continue) continue;
-            if (seen.emplace(result.Rest, Step{state, swipe}).second) frontier.push(result.Rest);
-        }
-    }
-    return std::nullopt;
+        solution = std::move(path);
+        return false;
+    });
+    return solution;
 }
 
 std::string FormatSwipes(const std::vector<MoveDirection>& swipes) {

@@ -32,6 +32,7 @@ LAYERS = {
     "src/platform/backend/embedded": ["src/platform/backend"],
     "src/platform/backend/remote": ["src/platform/backend"],
     "tools/solver": ["src/puzzle"],
+    "tools/levelgen": ["src/puzzle"],
     "tools/admin": ["src/puzzle", "src/platform/backend/embedded", "src/platform/backend/remote"],
     "tools/layoutfmt": [],
     "tools/art": [],
