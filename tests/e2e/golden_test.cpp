@@ -23,9 +23,13 @@ bool AddedSinceRecording(const nlohmann::json& line) {
         "UIGame/MovesLabel",        "UIGame/ResultTitle",     "UIGame/ResultText",
         "UISetting/PatientText",    "UISetting/LanguageText", "UISetting/LanguageButtonText",
         "UISetting/ResetButtonText"};
+    // The captions of the share code buttons.
+    static const std::set<std::string> AddedCaptions = {"UIEditorLevel/CopyCodeText",
+                                                        "UICommonTextField/PasteCodeText"};
     const auto ev = line["ev"].get<std::string>();
     return AddedEvents.contains(ev) ||
-           (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
+           (ev == "text" && (AddedTexts.contains(line["path"].get<std::string>()) ||
+                             AddedCaptions.contains(line["path"].get<std::string>())));
 }
 
 // The home rows have gained their stars since the recording; the rest of a row is as recorded.
