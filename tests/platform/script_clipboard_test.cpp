@@ -12,7 +12,7 @@ namespace {
 
 struct Pasted {
     std::string text;
-    int64_t frames = 0;
+    int64_t frames = 0;  // run by the lines
     std::string refusal;
 };
 
@@ -25,13 +25,14 @@ Pasted RunLines(const std::string& lines) {
         return true;
     });
     Pasted pasted;
+    const int64_t before = engine.GetClock().Frame();
     try {
         driver.Run();
     } catch (const ScriptError& e) {
         pasted.refusal = e.what();
     }
     pasted.text = engine.GetClipboard().GetText();
-    pasted.frames = engine.GetClock().Frame();
+    pasted.frames = engine.GetClock().Frame() - before;
     return pasted;
 }
 
