@@ -202,11 +202,13 @@ ExitStatus RunGame(const Options& options) {
             script ? WindowLoop::Pace::Steady : WindowLoop::Pace::SleepWhenIdle);
     }
     engine.Audio().SetDevice(&frontend->Speakers());
+    engine.SetClipboard(frontend->SystemClipboard());
     // The engine outlives the device services and the speakers; it must not reach them after.
     struct Detach {
         Engine& engine;
         ~Detach() {
             engine.Audio().SetDevice(nullptr);
+            engine.SetClipboard(nullptr);
             engine.Device = nullptr;
         }
     } detach{engine};

@@ -21,12 +21,16 @@ bool AddedSinceRecording(const nlohmann::json& line) {
     static const std::set<std::string> AddedEvents = {"moves", "undo", "result", "setting",
                                                       "solvable"};
     static const std::set<std::string> AddedTexts = {
-        "UIGame/MovesLabel",         "UIGame/ResultTitle",       "UIGame/ResultText",
-        "UISetting/PatientText",     "UISetting/LanguageText",   "UISetting/LanguageButtonText",
+        "UIGame/MovesLabel",         "UIGame/ResultTitle",        "UIGame/ResultText",
+        "UISetting/PatientText",     "UISetting/LanguageText",    "UISetting/LanguageButtonText",
         "UISetting/ResetButtonText", "UIEditorLevel/SolverLabel", "UIGame/CellCardText"};
+    // The captions of the share code buttons.
+    static const std::set<std::string> AddedCaptions = {"UIEditorLevel/CopyCodeText",
+                                                        "UICommonTextField/PasteCodeText"};
     const auto ev = line["ev"].get<std::string>();
     return AddedEvents.contains(ev) ||
-           (ev == "text" && AddedTexts.contains(line["path"].get<std::string>()));
+           (ev == "text" && (AddedTexts.contains(line["path"].get<std::string>()) ||
+                             AddedCaptions.contains(line["path"].get<std::string>())));
 }
 
 // The editor's title then numbered a level from 0, one below its row in the level panel.

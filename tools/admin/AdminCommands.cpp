@@ -20,6 +20,7 @@
 #include "platform/device/DataDir.h"
 #include "puzzle/CatalogueFile.h"
 #include "puzzle/LevelRecord.h"
+#include "puzzle/ShareCode.h"
 
 namespace lockstep {
 
@@ -45,6 +46,9 @@ for the embedded store only.
                            with the reason for their makers to read
   import FILE [--approve]  add the levels of a catalogue file, pending unless --approve
   export FILE              write the published levels as a catalogue file
+  import-code CODE [--name NAME]
+                           add the level of a share code as pending, named NAME or "Shared level"
+  export-code ID           print the share code of a published or pending level
   init [--empty]           make the store with the shipped levels, or one that never takes them
 
 A listing has one level a line: objectId, name, rows x cols and creation time, tab-separated,
@@ -76,17 +80,26 @@ struct CommandLine {
     bool force = false;    // approve
     std::string reason;    // reject
     bool empty = false;    // init
+    std::string name;      // import-code
 };
 
 struct Command {
     const char* name;
     size_t fewest;
     size_t most;
+    const char* needs = nullptr;  // what a missing operand is called, if not a file or an id
 };
 
 constexpr Command Commands[] = {
-    {"catalogue", 0, 0}, {"pending", 0, 0}, {"approve", 1, SIZE_MAX}, {"reject", 1, SIZE_MAX},
-    {"import", 1, 1},    {"export", 1, 1},  {"init", 0, 0},
+    {"catalogue", 0, 0},
+    {"pending", 0, 0},
+    {"approve", 1, SIZE_MAX},
+    {"reject", 1, SIZE_MAX},
+    {"import", 1, 1},
+    {"export", 1, 1},
+    {"init", 0, 0},
+    {"import-code", 1, SIZE_MAX, "a code"},
+    {"export-code", 1, 1, "an id"},
 };
 
 CommandLine Parse(const std::vector<std::string>& args) {
@@ -138,13 +151,19 @@ CommandLine Parse(const std::vector<std::string>& args) {
         else if (arg == "--reason" && line.command == "reject") {
             if (++i == args.size() || args[i].empty()) throw UsageError("--reason needs a text");
             line.reason = args[i];
+        } else if (arg == "--name" && line.command == "import-code") {
+            if (++i == args.size() || args[i].empty()) throw UsageError("--name needs a name");
+            line.name = args[i];
         } else if (arg.starts_with("-"))
             throw UsageError("unknown option " + arg + " of " + line.command);
         else
             line.operands.push_back(arg);
     }
     if (line.operands.size() < command->fewest)
-        throw UsageError(line.command + " needs " + (command->most == 1 ? "a file" : "an id"));
+        throw UsageError(line.command + " needs " +
+                         (command->needs       ? command->needs
+                          : command->most == 1 ? "a file"
+                                               : "an id"));
     if (line.operands.size() > command->most)
         throw UsageError("too many arguments for " + line.command);
     return line;
@@ -271,6 +290,42 @@ void Export(OperatorStore& store, const fs::path& file, std::ostream& out, Error
     out << '\n';
 }
 
+constexpr const char* SharedLevelName = "Shared level";
+
+void ImportCode(OperatorStore& store, const CommandLine& line, std::ostream& out, ErrorLog& log) {
+    // A code pasted without quotes arrives in pieces; spaces inside a code mean nothing.
+    std::string code;
+    for (const auto& piece : line.operands) code += piece;
+    const ShareCodeResult read = DecodeShareCode(code);
+    if (!read.Level)
+        throw StoreRefusal("the code is " + std::string(DescribeShareCodeFault(read.Fault)));
+    const std::string name = line.name.empty() ? SharedLevelName : line.name;
+    if (!IsValidLevelName(name))
+        throw StoreRefusal("--name is longer than " + std::to_string(MaxLevelNameLength) +
+                           " characters");
+    const LevelData& level = *read.Level;
+    const json record = {{"levelName", name},
+                         {"row", level.Row},
+                         {"col", level.Col},
+                         {"map1", EncodeGrid(level, MapType::Black)},
+                         {"map2", EncodeGrid(level, MapType::White)},
+                         {"runnable", false}};
+    List(store.Import(json::array({record}), false), out, log);
+}
+
+// Published or pending: an operator shares a level before approving it too.
+void ExportCode(OperatorStore& store, const std::string& id, std::ostream& out) {
+    for (auto list : {&OperatorStore::Catalogue, &OperatorStore::Pending})
+        for (const auto& level : (store.*list)()) {
+            if (level.ObjectId != id) continue;
+            if (const std::string damage = DamageOf(level); !damage.empty())
+                throw StoreRefusal(damage);
+            out << EncodeShareCode(*ReadLevelRecord(level.Data, "level " + id)) << '\n';
+            return;
+        }
+    throw StoreRefusal("no published or pending level has the id " + id);
+}
+
 // Approving a level opens it to every player, who must be able to build it; unless forced, it
 // must also be winnable and new to the catalogue.
 void RefuseUnfit(OperatorStore& store, const std::vector<std::string>& ids, bool force) {
@@ -318,6 +373,8 @@ void RunOn(OperatorStore& store, const CommandLine& line, std::ostream& out, Err
     }
     if (command == "import") return Import(store, line.operands[0], line.approve, out, log);
     if (command == "export") return Export(store, line.operands[0], out, log);
+    if (command == "import-code") return ImportCode(store, line, out, log);
+    if (command == "export-code") return ExportCode(store, line.operands[0], out);
 }
 
 void Run(const CommandLine& line, std::ostream& out, ErrorLog& log) {

@@ -147,6 +147,19 @@ constexpr Texts Added[] = {
     // The editor's clear, which undo takes back.
     {LanguageManager::Clear_Level_Ensure, "清空两张地图吗？可以撤销。",
      "Clear both maps? You can undo this."},
+    // Share codes.
+    {LanguageManager::Copy_Code, "复制代码", "Copy code"},
+    {LanguageManager::Paste_Code, "粘贴代码", "Paste code"},
+    {LanguageManager::Code_Copied, "关卡代码已复制", "Level code copied."},
+    {LanguageManager::Code_Not_A_Code, "剪贴板里没有关卡代码",
+     "The clipboard holds no level code."},
+    {LanguageManager::Code_Damaged, "关卡代码有误或不完整，请重新复制",
+     "This code is damaged or cut short. Copy all of it again."},
+    {LanguageManager::Code_Wrong_Version, "这个代码来自其他版本的游戏",
+     "This code is from another version of the game."},
+    {LanguageManager::Code_Oversized, "这个关卡超出了编辑器的大小",
+     "This level is too big for the editor."},
+    {LanguageManager::Shared_Level_Name, "分享关卡 {}", "Shared level {}"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -97,6 +97,15 @@ class LanguageManager : public Component {
         Solvable_In_One = 156,
         // The editor's question before both maps are emptied.
         Clear_Level_Ensure = 160,
+        // Share codes: the editor's copy, the create dialog's paste and why a paste is refused.
+        Copy_Code = 165,
+        Paste_Code = 166,
+        Code_Copied = 167,
+        Code_Not_A_Code = 168,
+        Code_Damaged = 169,
+        Code_Wrong_Version = 170,
+        Code_Oversized = 171,
+        Shared_Level_Name = 172,
     };
 
     // In the order the settings button steps through them.

@@ -27,6 +27,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RecyclingList.h"
 #include "puzzle/LevelRecord.h"
+#include "puzzle/ShareCode.h"
 
 namespace lockstep {
 
@@ -52,6 +53,28 @@ std::vector<LevelRef>& ListOf(UIEditorLevel::LevelType type) {
 const LanguageManager& Texts() {
     return *Registry().LanguageManager;
 }
+
+// What the player is told about a code that is no level, by fault.
+constexpr std::pair<ShareCodeFault, int> CodeFaultTexts[] = {
+    {ShareCodeFault::NotACode, L::Code_Not_A_Code},
+    {ShareCodeFault::WrongVersion, L::Code_Wrong_Version},
+    {ShareCodeFault::CutShort, L::Code_Damaged},
+    {ShareCodeFault::TooLong, L::Code_Damaged},
+    {ShareCodeFault::Damaged, L::Code_Damaged},
+    {ShareCodeFault::Oversized, L::Code_Oversized},
+    {ShareCodeFault::BadCell, L::Code_Damaged},
+};
+
+// Own levels are painted on full-size grids: a smaller shared level sits in their top left.
+LevelRef AsOwnLevel(const LevelData& shared, const std::string& name) {
+    const LevelRef level = EditorLevelData(name).LevelData;
+    for (const MapType map : BothMaps)
+        for (int row = 0; row < shared.Row; ++row)
+            for (int col = 0; col < shared.Col; ++col)
+                level->GetFormationCell(map, row, col)->BlockId =
+                    shared.GetFormationCell(map, row, col)->BlockId;
+    return level;
+}
 }  // namespace
 
 void UIEditorLevel::OnCreate() {
@@ -63,6 +86,7 @@ void UIEditorLevel::OnCreate() {
     ClearButton = &PartOf<Button>("ClearButton");
     UndoButton = &PartOf<Button>("UndoButton");
     RedoButton = &PartOf<Button>("RedoButton");
+    CopyCodeButton = &PartOf<Button>("CopyCodeButton");
     Levels = &Part("Levels");
     LevelsMask = &PartOf<Button>("LevelsMask");
     BlackContent = &Part("BlackContent");
@@ -80,6 +104,7 @@ void UIEditorLevel::OnCreate() {
         {ClearButton, &UIEditorLevel::ClearButtonClick},
         {UndoButton, &UIEditorLevel::UndoButtonClick},
         {RedoButton, &UIEditorLevel::RedoButtonClick},
+        {CopyCodeButton, &UIEditorLevel::CopyCodeButtonClick},
         {LevelsMask, &UIEditorLevel::LevelsMaskClick},
         // The mask around the panel closes it; the panel's own close button says so.
         {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
@@ -96,6 +121,7 @@ void UIEditorLevel::OnStart() {
     // Both point the way to the create button.
     PartOf<Label>("EmptyTipsText").SetText(Texts().GetText(L::Create_Map_First));
     PartOf<Label>("EmptyLevelsText").SetText(Texts().GetText(L::Create_Map_First));
+    PartOf<Label>("CopyCodeText").SetText(Texts().GetText(L::Copy_Code));
     ShowToolCaptions();
     ShowEmptyTips();
     ShowHistory();
@@ -173,12 +199,44 @@ void UIEditorLevel::CreateLevel() {
     dialog.Show(Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips),
                 Texts().GetText(L::Ok),
                 [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
+    dialog.OfferPaste(Texts().GetText(L::Paste_Code),
+                      [this](const std::string& name) { return PasteCode(name); });
+}
+
+bool UIEditorLevel::PasteCode(const std::string& name) {
+    const ShareCodeResult read = DecodeShareCode(GetEngine().GetClipboard().GetText());
+    if (!read.Level) {
+        const auto* row =
+            std::ranges::find(CodeFaultTexts, read.Fault, &std::pair<ShareCodeFault, int>::first);
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(row->second));
+        return false;
+    }
+    std::string named = name;
+    if (named.empty()) {
+        named = Texts().GetText(L::Shared_Level_Name);
+        if (const auto at = named.find("{}"); at != std::string::npos)
+            named.replace(at, 2, std::to_string(Player().EditorLevelDatas.size() + 1));
+    }
+    GetEngine().Spawn(CreateLevelNamed(named, AsOwnLevel(*read.Level, named)));
+    return true;
+}
+
+void UIEditorLevel::CopyCodeButtonClick() {
+    PlayButtonSound();
+    if (!_curLevelData) {
+        Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Create_Map_First));
+        return;
+    }
+    const std::string code = EncodeShareCode(*_curLevelData);
+    GetEngine().GetClipboard().SetText(code);
+    GetEngine().GetTrace().Emit("code", {{"text", code}});
+    Registry().UIManager->PopTips->ShowPop(Texts().GetText(L::Code_Copied));
 }
 
 // A creation the store refuses (a full disk, a server that is down) is logged and told: nothing
 // is added, and the grids and the rest of the editor stay as they were.
-Task<void> UIEditorLevel::CreateLevelNamed(std::string name) {
-    const LevelRef level = EditorLevelData(name).LevelData;
+Task<void> UIEditorLevel::CreateLevelNamed(std::string name, LevelRef level) {
+    if (!level) level = EditorLevelData(name).LevelData;
     const Outcome<> created = co_await Attempt(Player().CreateLevelData(level));
     if (!created) {
         GetEngine().Errors().Report("the level \"" + name +

@@ -37,6 +37,7 @@ class UIEditorLevel : public UIScreen {
     Button* ClearButton = nullptr;
     Button* UndoButton = nullptr;
     Button* RedoButton = nullptr;
+    Button* CopyCodeButton = nullptr;
     Node* Levels = nullptr;  // the level panel, shown and hidden as a whole
     Button* LevelsMask = nullptr;
     Toggle* DeleteToggle = nullptr;
@@ -83,6 +84,11 @@ class UIEditorLevel : public UIScreen {
     void SaveEditorLevelDatas();
     void ExitGame();
     void PlayButtonClick();
+    // The level shown as a share code on the clipboard, announced as {"ev":"code","text"}.
+    void CopyCodeButtonClick();
+    // A new own level from the code on the clipboard, named `name` or, empty, a default; false
+    // (and a toast that says why) for a clipboard that holds no level.
+    bool PasteCode(const std::string& name);
 
     // The grids. Announced in the trace as {"ev":"editor-level","index","title"}.
     void CreateMap(LevelRef levelData);
@@ -129,7 +135,8 @@ class UIEditorLevel : public UIScreen {
     void WireTools();
     void ShowToolCaptions();
     void ShowEmptyTips();
-    Task<void> CreateLevelNamed(std::string name);
+    // A blank level unless `level` is given.
+    Task<void> CreateLevelNamed(std::string name, LevelRef level = nullptr);
     // A map without a Start leaves the game no piece to place: told, and Play goes no further.
     bool RefuseUnstartable();
 

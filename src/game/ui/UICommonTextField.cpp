@@ -20,6 +20,8 @@ void UICommonTextField::OnCreate() {
     InputField = &PartOf<::lockstep::InputField>("InputField");
     _okListener = Button1->AddListener([this] { OkClick(); });
     _closeListener = CloseButton->AddListener([this] { Hide(); });
+    PasteCodeButton = &PartOf<Button>("PasteCodeButton");
+    _pasteListener = PasteCodeButton->AddListener([this] { PasteClick(); });
     _keyListener =
         GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); });
 }
@@ -34,6 +36,8 @@ void UICommonTextField::Show(const std::string& placeholder, const std::string& 
     Button1Text->SetText(buttonText);
     InputTips->SetText(inputTips);
     _action = std::move(cb);
+    _pasteAction = nullptr;
+    PasteCodeButton->Owner().SetActive(false);
     SetActive(true);
     // Typing goes straight into the field, without a click on it first.
     InputField->Focus();
@@ -52,6 +56,20 @@ void UICommonTextField::OkClick() {
     Close();
 }
 
+void UICommonTextField::OfferPaste(const std::string& buttonText, PasteCallback cb) {
+    PartOf<Label>("PasteCodeText").SetText(buttonText);
+    _pasteAction = std::move(cb);
+    PasteCodeButton->Owner().SetActive(true);
+}
+
+void UICommonTextField::PasteClick() {
+    // A copy, as for OkClick; a paste that is refused keeps the dialog open for another try.
+    if (const PasteCallback action = _pasteAction; !action || !action(InputField->GetText()))
+        return;
+    GetEngine().GetTrace().Emit("input-closed", {{"text", InputField->GetText()}});
+    Close();
+}
+
 void UICommonTextField::Hide() {
     if (IsShown()) GetEngine().GetTrace().Emit("input-closed", {{"text", nullptr}});
     Close();
@@ -64,6 +82,7 @@ void UICommonTextField::Close() {
     if (InputField->IsFocused()) GetEngine().GetInput().SetFocus(nullptr);
     SetActive(false);
     _action = nullptr;
+    _pasteAction = nullptr;
 }
 
 void UICommonTextField::OnKey(const std::string& key) {

@@ -17,6 +17,8 @@ class Label;
 class UICommonTextField : public UIScreen {
   public:
     using Callback = std::function<void(const std::string&)>;
+    // Given what was typed; true when the dialog has done its work and closes.
+    using PasteCallback = std::function<bool(const std::string&)>;
 
     Button* Button1 = nullptr;
     Button* CloseButton = nullptr;
@@ -24,12 +26,17 @@ class UICommonTextField : public UIScreen {
     Label* Placeholder = nullptr;
     Label* InputTips = nullptr;
     ::lockstep::InputField* InputField = nullptr;  // qualified: the field carries its type's name
+    Button* PasteCodeButton = nullptr;             // shown only while a paste is offered
     Callback _action;
+    PasteCallback _pasteAction;
 
     void Show(const std::string& placeholder, const std::string& inputTips,
               const std::string& buttonText, Callback cb);
+    // After Show: also offers a paste under the dialog, until it closes.
+    void OfferPaste(const std::string& buttonText, PasteCallback cb);
     // An empty entry is refused silently: the dialog stays open.
     void OkClick();
+    void PasteClick();
     void Hide();
     bool IsShown() const;
 
@@ -40,6 +47,7 @@ class UICommonTextField : public UIScreen {
     void OnKey(const std::string& key);
     Subscription _okListener;
     Subscription _closeListener;
+    Subscription _pasteListener;
     Subscription _keyListener;
     // As for the confirmation dialog: the key that opened it does not also answer it.
     int64_t _shownFrame = -1;

@@ -13,6 +13,7 @@
 #include "platform/base/Task.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
@@ -41,6 +42,11 @@ class Engine {
     Scene& GetScene() { return _scene; }
     // What the game plays goes through here: traced, then to the device (silent until one is set).
     TracedAudio& Audio() { return _audio; }
+    // The system's clipboard once the program sets one; until then, and after, one in memory.
+    Clipboard& GetClipboard() { return *_clipboard; }
+    void SetClipboard(Clipboard* clipboard) {
+        _clipboard = clipboard ? clipboard : &_memoryClipboard;
+    }
 
     // Runs one frame that starts `delta` seconds after the previous one (the first is at 0).
     // An exception escaping a callback goes to the error log; the frame goes on.
@@ -66,6 +72,8 @@ class Engine {
     TaskQueue _tasks{_errors};
     int64_t _awakeFrame = -1;
     TracedAudio _audio{_trace};
+    MemoryClipboard _memoryClipboard;
+    Clipboard* _clipboard = &_memoryClipboard;
     // Made before the scene, which it only stores a reference to.
     Input _input{_scene};
     // Destroyed before the services above, so OnDestroy may still use them.

@@ -8,6 +8,7 @@
 namespace lockstep {
 
 class AudioOutput;
+class Clipboard;
 
 class Frontend {
   public:
@@ -19,6 +20,8 @@ class Frontend {
     // The current frame as a PNG file; throws std::runtime_error when it cannot be written.
     virtual void SaveScreenshot(const std::string& file) = 0;
     virtual AudioOutput& Speakers() = 0;
+    // The system's clipboard; none where there is no system to share one with.
+    virtual Clipboard* SystemClipboard() { return nullptr; }
 };
 
 }  // namespace lockstep

@@ -69,6 +69,7 @@ const std::vector<ScriptDriver::Command> ScriptDriver::Commands = {
     {"key", "key NAME", 1, 1, &ScriptDriver::Key},
     {"wheel", "wheel PATH NOTCHES", 2, 2, &ScriptDriver::Wheel},
     {"type", "type TEXT", 1, 1, &ScriptDriver::Type},
+    {"clipboard", "clipboard TEXT", 1, 1, &ScriptDriver::ClipboardCommand},
     {"screenshot", "screenshot FILE", 1, 1, &ScriptDriver::ScreenshotCommand},
     {"quit", "quit", 0, 0, &ScriptDriver::Quit},
 };
@@ -275,6 +276,12 @@ bool ScriptDriver::Type(const Args& args) {
     if (!_engine.GetInput().Focused()) Fail("no text input has the focus");
     _engine.GetInput().Text(args.empty() ? std::string{} : args[0]);
     return _runFrame();
+}
+
+// As another program's copy would: the game sees it only when it reads the clipboard.
+bool ScriptDriver::ClipboardCommand(const Args& args) {
+    _engine.GetClipboard().SetText(args.empty() ? std::string{} : args[0]);
+    return true;
 }
 
 bool ScriptDriver::ScreenshotCommand(const Args& args) {

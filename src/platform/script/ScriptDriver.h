@@ -1,7 +1,7 @@
 // Plays a script of input commands against the running game, one line at a time:
 //   wait S | frames N | swipe up|down|left|right | drag X1 Y1 X2 Y2 | click PATH
 //   click-row LIST INDEX PATH | slide PATH VALUE | key [MOD+]NAME | wheel PATH NOTCHES | type TEXT
-//   | screenshot FILE | quit
+//   | clipboard TEXT | screenshot FILE | quit
 // Coordinates are canvas units. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -70,6 +70,7 @@ class ScriptDriver {
     bool Slide(const Args& args);
     bool Key(const Args& args);
     bool Type(const Args& args);
+    bool ClipboardCommand(const Args& args);
     bool ScreenshotCommand(const Args& args);
     bool Quit(const Args& args);
 

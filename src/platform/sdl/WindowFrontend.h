@@ -8,6 +8,7 @@
 
 #include "platform/engine/Frontend.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/Window.h"
 #include "platform/sdl/WindowLoop.h"
 
@@ -24,11 +25,13 @@ class WindowFrontend : public Frontend {
     void Rest() override {}
     void SaveScreenshot(const std::string& file) override;
     AudioOutput& Speakers() override { return _speakers; }
+    Clipboard* SystemClipboard() override { return &_clipboard; }
 
   private:
     Engine& _engine;
     Window _window;
     MixerAudio _speakers;
+    SdlClipboard _clipboard;
     WindowLoop _loop;
 };
 
