@@ -228,6 +228,12 @@ def gap(lip, lit_wall, shade, floor):
     ])
 
 
+def board():
+    """The panel behind a board's cells. Its corners stay round enough to look soft and tight
+    enough that a corner cell, half a cell's margin in, stays inside them at any board size."""
+    return svg(561, 561, [rect(0, 0, 561, 561, 40, fill=WHITE)])
+
+
 # --- Tinted pieces ----------------------------------------------------------------------------
 HERO_SIDE = 88
 HERO_R = 20
@@ -504,13 +510,17 @@ def logo():
     ]
     # Where the light frame's top edge crosses the dark frame's right edge, lay a straight
     # piece of the light frame on top again; its ends lie on the light frame's straight part,
-    # so they join it without a seam.
+    # so they join it without a seam. The outline stops short of the fill's ends: an outline
+    # end under the fill's soft last pixel would show through it as a faint line.
     y = b[1]
-    x0, x1 = a[0] + side - 26, a[0] + side + 26
-    seg = "M%s %s H%s" % (fmt(x0), fmt(y), fmt(x1))
+    x = a[0] + side
+
+    def seg(half):
+        return "M%s %s H%s" % (fmt(x - half), fmt(y), fmt(x + half))
+
     body += [
-        path(seg, fill="none", stroke=light_edge, stroke_width=w + edge),
-        path(seg, fill="none", stroke=light_fill, stroke_width=w),
+        path(seg(20), fill="none", stroke=light_edge, stroke_width=w + edge),
+        path(seg(26), fill="none", stroke=light_fill, stroke_width=w),
     ]
     return svg(256, 256, body)
 
@@ -570,6 +580,7 @@ SPRITES = {
     "White_Wall": lambda: wall(W_WALL_BASE, W_WALL_FACE, W_WALL_RIM, W_WALL_HATCH),
     "Black_Gap": lambda: gap(B_GAP_LIP, B_GAP_WALL, B_GAP_SHADE, B_GAP_FLOOR),
     "White_Gap": lambda: gap(W_GAP_LIP, W_GAP_WALL, W_GAP_SHADE, W_GAP_FLOOR),
+    "Board": board,
     "Hero": hero,
     "Dead": dead,
     "Arrow": arrow,
