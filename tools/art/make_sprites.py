@@ -16,20 +16,28 @@ import sys
 
 # --- Palette --------------------------------------------------------------------------------
 WHITE = "#ffffff"
-# Black board
-B_ROAD = "#333333"
-B_ROAD_RIM = "#3d3d3d"
-B_WALL_BASE = "#141414"
-B_WALL_FACE = "#1e1e1e"
-B_WALL_RIM = "#474747"
-B_WALL_HATCH = "#3a3a3a"
-# White board
+# Black board: a dark road, walls raised in light stone, gaps cut down to black
+B_ROAD = "#5e5e5e"
+B_ROAD_RIM = "#686868"
+B_WALL_BASE = "#8c8c8c"
+B_WALL_FACE = "#bdbdbd"
+B_WALL_RIM = "#d4d4d4"
+B_WALL_HATCH = "#cacaca"
+B_GAP_LIP = "#7a7a7a"
+B_GAP_WALL = "#2e2e2e"
+B_GAP_SHADE = "#000000"
+B_GAP_FLOOR = "#000000"
+# White board: a light road, walls raised in dark stone, gaps cut down to a grey floor
 W_ROAD = "#f5f5f5"
 W_ROAD_RIM = "#e3e3e3"
-W_WALL_BASE = "#7a7a7a"
-W_WALL_FACE = "#9e9e9e"
-W_WALL_RIM = "#b4b4b4"
-W_WALL_HATCH = "#8a8a8a"
+W_WALL_BASE = "#141414"
+W_WALL_FACE = "#2e2e2e"
+W_WALL_RIM = "#4a4a4a"
+W_WALL_HATCH = "#222222"
+W_GAP_LIP = "#b4b4b4"
+W_GAP_WALL = "#a6a6a6"
+W_GAP_SHADE = "#5c5c5c"
+W_GAP_FLOOR = "#858585"
 # Interface greys
 CHARCOAL = "#333333"
 INK = "#2b2b2b"
@@ -199,6 +207,31 @@ def wall(base, face, rim, stripes):
     ]
     body += hatch(region, 17, 8, stripes)
     return svg(CELL, CELL, body)
+
+
+def gap(lip, lit_wall, shade, floor):
+    """A hole where the board is cut away: a lip round the opening, the floor deep inside, the
+    far side of the hole in shade above the floor and its lit side as a band below it."""
+    i, s, r = CELL_INSET, CELL_SIDE, CELL_R
+    lip_width = 6
+    depth = 12
+    shade_depth = 6
+    o, side, inner_r = i + lip_width, s - 2 * lip_width, r - lip_width
+    opening = rrect_poly(o, o, side, side, inner_r)
+    sunk = clip_convex(rrect_poly(o, o - depth, side, side, inner_r), opening)
+    floor_poly = clip_convex(sunk, rrect_poly(o, o + shade_depth, side, side, inner_r))
+    return svg(CELL, CELL, [
+        rect(i, i, s, s, r, fill=lip),
+        rect(o, o, side, side, inner_r, fill=lit_wall),
+        polygon(sunk, fill=shade),
+        polygon(floor_poly, fill=floor),
+    ])
+
+
+def board():
+    """The panel behind a board's cells. Its corners stay round enough to look soft and tight
+    enough that a corner cell, half a cell's margin in, stays inside them at any board size."""
+    return svg(561, 561, [rect(0, 0, 561, 561, 40, fill=WHITE)])
 
 
 # --- Tinted pieces ----------------------------------------------------------------------------
@@ -477,13 +510,17 @@ def logo():
     ]
     # Where the light frame's top edge crosses the dark frame's right edge, lay a straight
     # piece of the light frame on top again; its ends lie on the light frame's straight part,
-    # so they join it without a seam.
+    # so they join it without a seam. The outline stops short of the fill's ends: an outline
+    # end under the fill's soft last pixel would show through it as a faint line.
     y = b[1]
-    x0, x1 = a[0] + side - 26, a[0] + side + 26
-    seg = "M%s %s H%s" % (fmt(x0), fmt(y), fmt(x1))
+    x = a[0] + side
+
+    def seg(half):
+        return "M%s %s H%s" % (fmt(x - half), fmt(y), fmt(x + half))
+
     body += [
-        path(seg, fill="none", stroke=light_edge, stroke_width=w + edge),
-        path(seg, fill="none", stroke=light_fill, stroke_width=w),
+        path(seg(20), fill="none", stroke=light_edge, stroke_width=w + edge),
+        path(seg(26), fill="none", stroke=light_fill, stroke_width=w),
     ]
     return svg(256, 256, body)
 
@@ -541,6 +578,9 @@ SPRITES = {
     "Black_Wall": lambda: wall(B_WALL_BASE, B_WALL_FACE, B_WALL_RIM, B_WALL_HATCH),
     "White_Road": lambda: road(W_ROAD, W_ROAD_RIM),
     "White_Wall": lambda: wall(W_WALL_BASE, W_WALL_FACE, W_WALL_RIM, W_WALL_HATCH),
+    "Black_Gap": lambda: gap(B_GAP_LIP, B_GAP_WALL, B_GAP_SHADE, B_GAP_FLOOR),
+    "White_Gap": lambda: gap(W_GAP_LIP, W_GAP_WALL, W_GAP_SHADE, W_GAP_FLOOR),
+    "Board": board,
     "Hero": hero,
     "Dead": dead,
     "Arrow": arrow,

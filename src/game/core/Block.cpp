@@ -26,6 +26,7 @@ float ArrowRotation(BlockType type) {
 void Block::OnCreate() {
     _image = Owner().Get<Image>();
     if (Node* arrow = Owner().FindDescendant("Arrow")) Arrow = arrow->Get<Image>();
+    if (Node* gap = Owner().FindDescendant("Gap")) Gap = gap->Get<Image>();
 }
 
 void Block::Init(::lockstep::MapType mapType, ::lockstep::BlockType type, int row, int col) {
@@ -34,8 +35,10 @@ void Block::Init(::lockstep::MapType mapType, ::lockstep::BlockType type, int ro
     RowIndex = row;
     ColIndex = col;
     if (Arrow) Arrow->Owner().SetActive(false);
+    if (Gap) Gap->Owner().SetActive(type == BlockType::None);
     if (type == BlockType::None) {
         _image->Tint = Const::EmptyBlock;
+        if (Gap) Gap->Sprite = GapSpriteName();
         return;
     }
     _image->Sprite = GetSprigeName();
@@ -51,6 +54,10 @@ std::string Block::GetSprigeName() const {
     const bool black = MapType == MapType::Black;
     if (BlockType == BlockType::Wall) return black ? "Black_Wall" : "White_Wall";
     return black ? "Black_Road" : "White_Road";
+}
+
+std::string Block::GapSpriteName() const {
+    return MapType == MapType::Black ? "Black_Gap" : "White_Gap";
 }
 
 }  // namespace lockstep

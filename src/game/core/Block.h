@@ -16,6 +16,8 @@ class Block : public Component {
     Image* _image = nullptr;
     // The second picture of a directional road; its artwork points left at rotation 0.
     Image* Arrow = nullptr;
+    // Over an empty cell, whose own picture stays clear: the hole a piece would fall into.
+    Image* Gap = nullptr;
     ::lockstep::BlockType BlockType = BlockType::None;
     ::lockstep::MapType MapType = MapType::Black;
     int32_t RowIndex = 0;
@@ -24,6 +26,7 @@ class Block : public Component {
     void Init(::lockstep::MapType mapType, ::lockstep::BlockType type, int row, int col);
     // The sprite for the cell's board and kind: walls and everything else.
     std::string GetSprigeName() const;
+    std::string GapSpriteName() const;
 
     void OnCreate() override;
 };

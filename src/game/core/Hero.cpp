@@ -10,7 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
-#include "platform/widgets/Fade.h"
 #include "platform/widgets/Image.h"
 #include "puzzle/Motion.h"
 
@@ -27,6 +26,10 @@ void PlaySound(const char* name) {
 }
 
 constexpr const char* TraceNames[] = {"step", "bump", "off"};  // by MotionKind
+
+// Side to side in canvas units, back to rest at the end; done well inside the 0.8 s of a failure.
+constexpr float ShakeAmplitudes[] = {9, -9, 6, -6, 3, 0};
+constexpr double ShakeStep = 0.05;
 }  // namespace
 
 void Hero::OnCreate() {
@@ -152,12 +155,18 @@ void Hero::OnMoveComplete() {
 
 void Hero::OnFailed() {
     _image->Sprite = "Dead";
-    // A blink: out and back twice, opaque again when the 0.8 s are over.
-    if (_failFlourish) _failFlourish->Kill();
-    _image->Tint.a = 1;
-    _failFlourish = GetEngine().Tweens().Play(
-        FadeTo(*_image, 0.2f, FailTime / 4)->SetEase(Ease::InQuad).SetLoops(4, LoopType::Yoyo));
     GetEngine().GetTrace().Emit("fail", {{"map", NameOf(MapType)}});
+    // A shake that dies down, the mark opaque all through, so it reads until the reset.
+    if (_failFlourish) _failFlourish->Kill();
+    _failFlourish = nullptr;
+    _image->Tint.a = 1;
+    // A piece still on its way is left to arrive; shaking it would pull it back to here.
+    if (IsMoving()) return;
+    const Vec3 rest = Owner().WorldPosition();
+    auto shake = std::make_shared<Sequence>();
+    for (const float amplitude : ShakeAmplitudes)
+        shake->Append(MoveTo(Owner(), rest + Vec3{amplitude, 0, 0}, ShakeStep));
+    _failFlourish = GetEngine().Tweens().Play(shake);
 }
 
 }  // namespace lockstep

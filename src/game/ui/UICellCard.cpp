@@ -27,7 +27,7 @@ struct Intro {
 };
 constexpr Intro Intros[] = {
     {BlockType::Wall, "White_Wall", false, LanguageManager::Help_Wall},
-    {BlockType::None, nullptr, false, LanguageManager::Help_Gap},
+    {BlockType::None, "White_Gap", false, LanguageManager::Help_Gap},
     {BlockType::LeftRoad, "White_Road", true, LanguageManager::Help_Arrow},
 };
 

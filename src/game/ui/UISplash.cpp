@@ -7,6 +7,7 @@
 #include "game/core/UIManager.h"
 #include "game/levels/UIHome.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/ScreenGroup.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Fade.h"
@@ -50,6 +51,17 @@ void UISplash::Show() {
     GetEngine().GetScheduler().After(Time, [this] { SeflDelayHide(); });
 }
 
+// Hidden already, and letting pointers through; only the picture dissolves into the home screen.
+void UISplash::FadeAway() {
+    ::lockstep::ScreenGroup* group = ScreenGroup;
+    group->Alpha = 1;
+    GetEngine().Tweens().Play(
+        std::make_shared<ValueTween<float>>([group] { return group->Alpha; },
+                                            [group](float alpha) { group->Alpha = alpha; }, 0.0f,
+                                            HandOverTime)
+            ->SetUpdate(UpdateKind::FixedUnscaled));
+}
+
 void UISplash::SeflDelayHide() {
     _selfCanHide = true;
     Hide();
@@ -83,7 +95,11 @@ void UISplash::Retry() {
 }
 
 void UISplash::Hide() {
-    if (_selfCanHide && _canHide) SetActive(false);
+    if (_selfCanHide && _canHide) {
+        const bool shown = ScreenGroup->Alpha > 0;
+        SetActive(false);
+        if (shown) FadeAway();
+    }
     Managers& managers = *Managers::Instance();
     if (UIHome* home = managers.UIManager->Home) home->Show();
     managers.GameManager->SetGameState(GameState::Ready);

@@ -37,6 +37,9 @@ class UISplash : public UIScreen {
     void OnStart() override;
 
   private:
+    // How long the splash takes to dissolve into the home screen once it is hidden.
+    static constexpr double HandOverTime = 0.35;
+    void FadeAway();
     void Retry();
 
     Node* _problem = nullptr;

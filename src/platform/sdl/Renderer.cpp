@@ -50,6 +50,25 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return both;
 }
 
+// An upright sprite rasterised for the pixels its edges round to, each edge on its own: sprites
+// that meet in the canvas meet in pixels, with no seam and no overlap at any scale.
+SDL_Rect EdgeSnapped(const Placement& p) {
+    const int x0 = static_cast<int>(std::lround(p.center.x - p.size.x / 2));
+    const int y0 = static_cast<int>(std::lround(p.center.y - p.size.y / 2));
+    const int x1 = static_cast<int>(std::lround(p.center.x + p.size.x / 2));
+    const int y1 = static_cast<int>(std::lround(p.center.y + p.size.y / 2));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+// A turned sprite keeps its rounded size about its centre, which is what it turns about.
+SDL_Rect Centred(const Placement& p) {
+    const int width = std::max(1, static_cast<int>(std::lround(p.size.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(p.size.y)));
+    return {static_cast<int>(std::lround(p.center.x - static_cast<float>(width) / 2)),
+            static_cast<int>(std::lround(p.center.y - static_cast<float>(height) / 2)), width,
+            height};
+}
+
 // The node's scale along y, which sizes its text.
 float TextScale(const Node& node) {
     return Length(node.LocalToWorld().ApplyVector({0, 1}));
@@ -133,17 +152,13 @@ void Renderer::DrawImage(const Node& node, const Image& image, float alpha) {
         return;
     }
 
-    const int width = std::max(1, static_cast<int>(std::lround(p.size.x)));
-    const int height = std::max(1, static_cast<int>(std::lround(p.size.y)));
-    SDL_Texture* texture = _sprites.Get(image.Sprite, width, height);
+    const bool upright = !p.Turned() && !p.mirrored;
+    const SDL_Rect to = upright ? EdgeSnapped(p) : Centred(p);
+    SDL_Texture* texture = _sprites.Get(image.Sprite, to.w, to.h);
     if (!texture) return;
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(opacity));
-    // Whole pixels at the rasterised size keep an upright sprite exactly as rasterised.
-    const SDL_Rect to{static_cast<int>(std::lround(p.center.x - static_cast<float>(width) / 2)),
-                      static_cast<int>(std::lround(p.center.y - static_cast<float>(height) / 2)),
-                      width, height};
-    if (!p.Turned() && !p.mirrored) {
+    if (upright) {
         SDL_RenderCopy(_renderer, texture, nullptr, &to);
         return;
     }
