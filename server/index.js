@@ -95,6 +95,7 @@ const definitions = [
     className: 'LevelData',
     fields: {
       levelName: { type: 'String' },
+      levelNameZh: { type: 'String' },
       row: { type: 'Number' },
       col: { type: 'Number' },
       map1: { type: 'Array' },

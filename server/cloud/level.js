@@ -46,6 +46,10 @@ function levelProblem(level, nameIsNew) {
     if (typeof name !== 'string' || [...name].length > MaxLevelNameLength)
       return `"levelName" must be text of at most ${MaxLevelNameLength} characters`;
   }
+  // Optional; a name in Chinese is held to the same length.
+  const nameZh = get('levelNameZh');
+  if (nameZh !== undefined && (typeof nameZh !== 'string' || [...nameZh].length > MaxLevelNameLength))
+    return `"levelNameZh" must be text of at most ${MaxLevelNameLength} characters`;
   return null;
 }
 

@@ -26,6 +26,8 @@ class LevelData {
   public:
     std::string ObjectId;  // empty for a level never stored on the server
     std::string LevelName;
+    // The name in Chinese, where the level has one; empty otherwise.
+    std::string LevelNameZh;
     bool Public = false;
     bool Checked = false;
     bool Runnable = false;
@@ -47,6 +49,10 @@ class LevelData {
     CellRef GetFormationCell(MapType map, int row, int col) const;
 
     bool HasGrids() const { return !_map1.empty(); }
+    // The name a player of that language reads: the Chinese one where there is one.
+    const std::string& NameIn(bool chinese) const {
+        return chinese && !LevelNameZh.empty() ? LevelNameZh : LevelName;
+    }
 
   private:
     void MakeGrids();

@@ -18,8 +18,8 @@ class RecordReader {
         if (!_record.is_object()) Refuse("", "is not an object");
         auto level = std::make_shared<LevelData>();
         // A name is optional: a level without one is still a level.
-        if (const auto name = _record.find("levelName"); name != _record.end() && name->is_string())
-            level->LevelName = name->get<std::string>();
+        level->LevelName = OptionalText("levelName");
+        level->LevelNameZh = OptionalText("levelNameZh");
         level->Row = Int(_record, "row", "row");
         level->Col = Int(_record, "col", "col");
         // Checked before any grid is made: the size decides how much is allocated.
@@ -30,15 +30,20 @@ class RecordReader {
         level->Checked = Bool("checked");
         level->Runnable = Bool("runnable");
         // Kept only on a level the operator turned down, and read only by its maker.
-        if (const auto reason = _record.find("rejectReason");
-            reason != _record.end() && reason->is_string())
-            level->RejectReason = reason->get<std::string>();
+        level->RejectReason = OptionalText("rejectReason");
         ReadGrid(*level, MapType::Black, "map1");
         ReadGrid(*level, MapType::White, "map2");
         return level;
     }
 
   private:
+    // Empty when the key is missing or holds no text.
+    std::string OptionalText(const char* name) const {
+        const auto value = _record.find(name);
+        return value != _record.end() && value->is_string() ? value->get<std::string>()
+                                                            : std::string();
+    }
+
     [[noreturn]] void Refuse(const std::string& key, const std::string& what) const {
         throw std::runtime_error(_where + (key.empty() ? "" : ": \"" + key + "\"") + " " + what);
     }

@@ -18,8 +18,9 @@ inline constexpr int32_t MaxLevelSize = 7;
 inline constexpr size_t MaxLevelNameLength = 24;
 
 // Reads one record into a level the game can build: 1 to MaxLevelSize rows and columns, each grid
-// Row x Col cells that fill every position exactly once with a block kind 0 to 8. Only
-// "levelName" is optional. Anything else throws std::runtime_error that starts with `where` and
+// Row x Col cells that fill every position exactly once with a block kind 0 to 8. The names
+// ("levelName", "levelNameZh") and "rejectReason" are optional, and keys it does not know are
+// passed over. Anything else throws std::runtime_error that starts with `where` and
 // names the key, before more than the record's own size is allocated.
 LevelRef ReadLevelRecord(const nlohmann::json& record, const std::string& where);
 

@@ -44,7 +44,8 @@ for the embedded store only.
   reject ID... [--reason TEXT]
                            take levels out of the pending list or the catalogue; they are kept,
                            with the reason for their makers to read
-  import FILE [--approve]  add the levels of a catalogue file, pending unless --approve
+  import FILE [--approve]  add the levels of a catalogue file, pending unless --approve; a level
+                           published already (the same name and boards) is left out
   export FILE              write the published levels as a catalogue file
   import-code CODE [--name NAME]
                            add the level of a share code as pending, named NAME or "Shared level"
@@ -258,18 +259,45 @@ void Init(const fs::path& store, bool empty, std::ostream& out, ErrorLog& log) {
     out << where << Counted(StoreAdmin(store, log).Catalogue().size(), "published level") << '\n';
 }
 
+// What tells one level of a catalogue file from another: its name, size and boards, alike
+// however its record orders the cells.
+std::string IdentityOf(const LevelData& level) {
+    return json::array({level.LevelName, level.Row, level.Col, EncodeGrid(level, MapType::Black),
+                        EncodeGrid(level, MapType::White)})
+        .dump();
+}
+
+std::set<std::string> PublishedIdentities(OperatorStore& store) {
+    std::set<std::string> published;
+    for (const auto& level : store.Catalogue())
+        if (DamageOf(level).empty())
+            published.insert(IdentityOf(*ReadLevelRecord(level.Data, level.ObjectId)));
+    return published;
+}
+
 void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out,
             ErrorLog& log) {
     // Checked whole before anything is written: a level the game cannot build stays out.
     const auto levels = ReadCatalogue(file);
     for (size_t i = 0; i < levels.size(); ++i)
-        if (!IsValidLevelName(levels[i]->LevelName))
-            throw StoreRefusal(file.string() + ": level " + std::to_string(i) +
-                               ": \"levelName\" is longer than " +
-                               std::to_string(MaxLevelNameLength) + " characters");
+        for (const auto& [key, name] : {std::pair{"levelName", &levels[i]->LevelName},
+                                        std::pair{"levelNameZh", &levels[i]->LevelNameZh}})
+            if (!IsValidLevelName(*name))
+                throw StoreRefusal(file.string() + ": level " + std::to_string(i) + ": \"" + key +
+                                   "\" is longer than " + std::to_string(MaxLevelNameLength) +
+                                   " characters");
     const auto text = ReadWholeFile(file);
     if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
-    List(store.Import(json::parse(*text), approve), out, log);
+    // A catalogue file carries no objectIds, so a level is known by its name and boards: a grown
+    // catalogue imported again adds only its new levels, in the file's order.
+    const json records = json::parse(*text);
+    const std::set<std::string> published = PublishedIdentities(store);
+    json fresh = json::array();
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (!published.contains(IdentityOf(*levels[i]))) fresh.push_back(records[i]);
+    if (const size_t known = levels.size() - fresh.size(); known > 0)
+        log.Report("left out " + Counted(known, "level") + " published already");
+    List(store.Import(fresh, approve), out, log);
 }
 
 // Only levels the game can build, so that import takes the file back.

@@ -6,8 +6,8 @@ using nlohmann::json;
 
 json LevelKeys(const CloudObject& record) {
     json keys = json::object();
-    for (const char* key : {"levelName", "row", "col", "map1", "map2", "public", "checked",
-                            "runnable", "rejectReason"})
+    for (const char* key : {"levelName", "levelNameZh", "row", "col", "map1", "map2", "public",
+                            "checked", "runnable", "rejectReason"})
         if (record.Has(key)) keys[key] = record.Get(key);
     return keys;
 }

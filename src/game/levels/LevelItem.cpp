@@ -82,8 +82,9 @@ void LevelItem::Init(LevelRef data, int levelId) {
     LevelId = levelId;
     // A shake belongs to the level it was for, not to the next one the row shows.
     StopShaking();
-    LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->LevelName);
-    EnterText->SetText(Managers::Instance()->LanguageManager->GetText(LanguageManager::Enter));
+    const LanguageManager& texts = *Managers::Instance()->LanguageManager;
+    LevelIdText->SetText(std::to_string(levelId) + "-" + LevelData->NameIn(texts.IsChinese()));
+    EnterText->SetText(texts.GetText(LanguageManager::Enter));
     UpdateLockState();
     const int stars = ShowStars();
     GetEngine().GetTrace().Emit("row", {{"list", "UIHome"},

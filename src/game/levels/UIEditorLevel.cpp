@@ -167,7 +167,8 @@ void UIEditorLevel::OpLevelScroll() {
 void UIEditorLevel::OnLevelData(Node& row, int index) {
     auto* item = row.Get<EditorLevelItem>();
     if (!item) throw std::runtime_error(row.Name() + " has no EditorLevelItem");
-    item->Init((*_levelDatas)[static_cast<size_t>(index)]->LevelName, index, this);
+    item->Init((*_levelDatas)[static_cast<size_t>(index)]->NameIn(Texts().IsChinese()), index,
+               this);
 }
 
 bool UIEditorLevel::IsLevelsShown() const {

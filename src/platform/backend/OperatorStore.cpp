@@ -7,8 +7,8 @@ using nlohmann::json;
 namespace {
 
 // The keys of a level in a catalogue file, in the file's order.
-constexpr const char* LevelKeys[] = {"levelName", "row",    "col",     "map1",
-                                     "map2",      "public", "checked", "runnable"};
+constexpr const char* LevelKeys[] = {"levelName", "levelNameZh", "row",     "col",     "map1",
+                                     "map2",      "public",      "checked", "runnable"};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "PasswordHash.h"
+#include "ShippedLabels.h"
 #include "Sqlite.h"
 #include "StoreSchema.h"
 #include "platform/base/ErrorLog.h"
@@ -205,7 +206,12 @@ void EmbeddedBackend::Seed(const std::filesystem::path& catalogue) {
         const std::string name = level["levelName"];
         auto known = _db->Prepare("SELECT 1 FROM seeded WHERE levelName = ?");
         known.Bind(1, name);
-        if (known.Step()) continue;
+        // Taken in before: its place and the player's progress on it stay, its names follow
+        // the catalogue.
+        if (known.Step()) {
+            store::RelabelShipped(*_db, level, now);
+            continue;
+        }
         const std::string hash = HmacSha256Hex("lockstep shipped level", level.dump());
         level["public"] = true;
         level["checked"] = true;
