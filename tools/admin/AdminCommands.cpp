@@ -258,15 +258,19 @@ void Init(const fs::path& store, bool empty, std::ostream& out, ErrorLog& log) {
     out << where << Counted(StoreAdmin(store, log).Catalogue().size(), "published level") << '\n';
 }
 
+std::string NameRule() {
+    return "must be at most " + std::to_string(MaxLevelNameLength) +
+           " letters, digits, spaces, '-' or '_'";
+}
+
 void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out,
             ErrorLog& log) {
     // Checked whole before anything is written: a level the game cannot build stays out.
     const auto levels = ReadCatalogue(file);
     for (size_t i = 0; i < levels.size(); ++i)
         if (!IsValidLevelName(levels[i]->LevelName))
-            throw StoreRefusal(file.string() + ": level " + std::to_string(i) +
-                               ": \"levelName\" is longer than " +
-                               std::to_string(MaxLevelNameLength) + " characters");
+            throw StoreRefusal(file.string() + ": level " + std::to_string(i) + ": \"levelName\" " +
+                               NameRule());
     const auto text = ReadWholeFile(file);
     if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
     List(store.Import(json::parse(*text), approve), out, log);
@@ -300,9 +304,7 @@ void ImportCode(OperatorStore& store, const CommandLine& line, std::ostream& out
     if (!read.Level)
         throw StoreRefusal("the code is " + std::string(DescribeShareCodeFault(read.Fault)));
     const std::string name = line.name.empty() ? SharedLevelName : line.name;
-    if (!IsValidLevelName(name))
-        throw StoreRefusal("--name is longer than " + std::to_string(MaxLevelNameLength) +
-                           " characters");
+    if (!IsValidLevelName(name)) throw StoreRefusal("--name " + NameRule());
     const LevelData& level = *read.Level;
     const json record = {{"levelName", name},
                          {"row", level.Row},
