@@ -10,7 +10,7 @@
 namespace lockstep::test {
 namespace {
 
-constexpr const char* Rule = "Names take up to 24 letters, digits, spaces, - and _.";
+constexpr const char* Rule = "Up to 24 letters, digits, spaces, - or _";
 
 struct NameDialog : EditorRun {
     UICommonTextField& Dialog() { return *Ui().CommonTextField; }

@@ -161,8 +161,8 @@ constexpr Texts Added[] = {
      "This level is too big for the editor."},
     {LanguageManager::Shared_Level_Name, "分享关卡 {}", "Shared level {}"},
     // The name rule, told when the dialog refuses a name.
-    {LanguageManager::Level_Name_Rule, "名称最多 24 个字，只能用文字、数字、空格、- 和 _",
-     "Names take up to 24 letters, digits, spaces, - and _."},
+    {LanguageManager::Level_Name_Rule, "最多 24 个文字、数字、空格、- 或 _",
+     "Up to 24 letters, digits, spaces, - or _"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.
