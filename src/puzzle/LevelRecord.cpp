@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "puzzle/LevelName.h"
+
 namespace lockstep {
 
 using nlohmann::json;
@@ -110,12 +112,9 @@ LevelRef ReadLevelRecord(const json& record, const std::string& where) {
 }
 
 bool IsValidLevelName(std::string_view name) {
-    // Names reach here as JSON strings or typed text, both UTF-8 already: a character is a byte
-    // that does not continue a sequence.
-    const auto characters = std::count_if(name.begin(), name.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    });
-    return static_cast<size_t>(characters) <= MaxLevelNameLength;
+    const auto points = DecodeName(name);
+    return points && points->size() <= MaxLevelNameLength &&
+           std::ranges::all_of(*points, IsLevelNameCharacter);
 }
 
 json EncodeGrid(const LevelData& level, MapType map) {

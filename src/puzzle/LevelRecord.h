@@ -24,7 +24,8 @@ inline constexpr size_t MaxLevelNameLength = 24;
 // names the key, before more than the record's own size is allocated.
 LevelRef ReadLevelRecord(const nlohmann::json& record, const std::string& where);
 
-// Whether a name may be given to a level: at most MaxLevelNameLength characters of UTF-8.
+// Whether a name may be given to a level: at most MaxLevelNameLength characters of UTF-8, each
+// a letter of any script, a digit, a space, '-' or '_' (see LevelName.h).
 bool IsValidLevelName(std::string_view name);
 
 // One grid ("map1" Black, "map2" White) as the array of its cells in row-major order.

@@ -97,7 +97,7 @@ TEST_F(LevelRules, OnlyALevelTheGameCanBuildIsMade) {
         // Characters, not bytes or UTF-16 units: each of these is 4 bytes and two units.
         {"a name of 24 characters outside the basic plane", with([](json& l) {
              std::string name;
-             for (int i = 0; i < 24; ++i) name += "\xF0\x9F\x98\x80";
+             for (int i = 0; i < 24; ++i) name += "\xF0\xA0\x80\x80";  // letters, not emoji
              l["levelName"] = name;
          })},
         {"a name of 24 Chinese characters", with([](json& l) {

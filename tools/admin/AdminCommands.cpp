@@ -275,6 +275,11 @@ std::set<std::string> PublishedIdentities(OperatorStore& store) {
     return published;
 }
 
+std::string NameRule() {
+    return "must be at most " + std::to_string(MaxLevelNameLength) +
+           " letters, digits, spaces, '-' or '_'";
+}
+
 void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostream& out,
             ErrorLog& log) {
     // Checked whole before anything is written: a level the game cannot build stays out.
@@ -282,10 +287,10 @@ void Import(OperatorStore& store, const fs::path& file, bool approve, std::ostre
     for (size_t i = 0; i < levels.size(); ++i)
         for (const auto& [key, name] : {std::pair{"levelName", &levels[i]->LevelName},
                                         std::pair{"levelNameZh", &levels[i]->LevelNameZh}})
-            if (!IsValidLevelName(*name))
+            // A Chinese name is optional; a name given must follow the rule.
+            if ((key == std::string("levelName") || !name->empty()) && !IsValidLevelName(*name))
                 throw StoreRefusal(file.string() + ": level " + std::to_string(i) + ": \"" + key +
-                                   "\" is longer than " + std::to_string(MaxLevelNameLength) +
-                                   " characters");
+                                   "\" " + NameRule());
     const auto text = ReadWholeFile(file);
     if (!text) throw StoreRefusal(file.string() + ": cannot be opened");
     // A catalogue file carries no objectIds, so a level is known by its name and boards: a grown
@@ -328,9 +333,7 @@ void ImportCode(OperatorStore& store, const CommandLine& line, std::ostream& out
     if (!read.Level)
         throw StoreRefusal("the code is " + std::string(DescribeShareCodeFault(read.Fault)));
     const std::string name = line.name.empty() ? SharedLevelName : line.name;
-    if (!IsValidLevelName(name))
-        throw StoreRefusal("--name is longer than " + std::to_string(MaxLevelNameLength) +
-                           " characters");
+    if (!IsValidLevelName(name)) throw StoreRefusal("--name " + NameRule());
     const LevelData& level = *read.Level;
     const json record = {{"levelName", name},
                          {"row", level.Row},

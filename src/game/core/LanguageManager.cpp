@@ -160,6 +160,9 @@ constexpr Texts Added[] = {
     {LanguageManager::Code_Oversized, "这个关卡超出了编辑器的大小",
      "This level is too big for the editor."},
     {LanguageManager::Shared_Level_Name, "分享关卡 {}", "Shared level {}"},
+    // The name rule, told when the dialog refuses a name.
+    {LanguageManager::Level_Name_Rule, "最多 24 个文字、数字、空格、- 或 _",
+     "Up to 24 letters, digits, spaces, - or _"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -106,6 +106,8 @@ class LanguageManager : public Component {
         Code_Wrong_Version = 170,
         Code_Oversized = 171,
         Shared_Level_Name = 172,
+        // Why the name dialog refuses a level's name.
+        Level_Name_Rule = 183,
     };
 
     // In the order the settings button steps through them.

@@ -200,6 +200,7 @@ void UIEditorLevel::CreateLevel() {
     dialog.Show(Texts().GetText(L::Named_Tips), Texts().GetText(L::Input_Tips),
                 Texts().GetText(L::Ok),
                 [this](const std::string& name) { GetEngine().Spawn(CreateLevelNamed(name)); });
+    dialog.AcceptOnly(IsValidLevelName, Texts().GetText(L::Level_Name_Rule));
     dialog.OfferPaste(Texts().GetText(L::Paste_Code),
                       [this](const std::string& name) { return PasteCode(name); });
 }

@@ -2,6 +2,8 @@
 
 #include "game/core/AudioManager.h"
 #include "game/core/Managers.h"
+#include "game/core/UIManager.h"
+#include "game/ui/UIPopTips.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ScreenGroup.h"
 #include "platform/widgets/Button.h"
@@ -37,6 +39,7 @@ void UICommonTextField::Show(const std::string& placeholder, const std::string& 
     InputTips->SetText(inputTips);
     _action = std::move(cb);
     _pasteAction = nullptr;
+    _accepts = nullptr;
     PasteCodeButton->Owner().SetActive(false);
     SetActive(true);
     // Typing goes straight into the field, without a click on it first.
@@ -49,11 +52,25 @@ void UICommonTextField::Show(const std::string& placeholder, const std::string& 
 
 void UICommonTextField::OkClick() {
     const std::string text = InputField->GetText();
-    if (text.empty()) return;
+    if (text.empty() || Refuses(text)) return;
     GetEngine().GetTrace().Emit("input-closed", {{"text", text}});
     // A copy: the callback may show the dialog again and replace _action while it runs.
     if (const Callback action = _action) action(text);
     Close();
+}
+
+void UICommonTextField::AcceptOnly(std::function<bool(const std::string&)> accepts,
+                                   std::string refusal) {
+    _accepts = std::move(accepts);
+    _refusal = std::move(refusal);
+}
+
+bool UICommonTextField::Refuses(const std::string& text) const {
+    if (!_accepts || _accepts(text)) return false;
+    Managers::Instance()->UIManager->PopTips->ShowPop(_refusal);
+    // The click on the button took the focus; the correction is typed straight in again.
+    InputField->Focus();
+    return true;
 }
 
 void UICommonTextField::OfferPaste(const std::string& buttonText, PasteCallback cb) {
@@ -64,8 +81,9 @@ void UICommonTextField::OfferPaste(const std::string& buttonText, PasteCallback 
 
 void UICommonTextField::PasteClick() {
     // A copy, as for OkClick; a paste that is refused keeps the dialog open for another try.
-    if (const PasteCallback action = _pasteAction; !action || !action(InputField->GetText()))
-        return;
+    const std::string text = InputField->GetText();
+    if (!text.empty() && Refuses(text)) return;
+    if (const PasteCallback action = _pasteAction; !action || !action(text)) return;
     GetEngine().GetTrace().Emit("input-closed", {{"text", InputField->GetText()}});
     Close();
 }
@@ -83,6 +101,7 @@ void UICommonTextField::Close() {
     SetActive(false);
     _action = nullptr;
     _pasteAction = nullptr;
+    _accepts = nullptr;
 }
 
 void UICommonTextField::OnKey(const std::string& key) {

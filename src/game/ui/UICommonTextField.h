@@ -29,9 +29,14 @@ class UICommonTextField : public UIScreen {
     Button* PasteCodeButton = nullptr;             // shown only while a paste is offered
     Callback _action;
     PasteCallback _pasteAction;
+    std::function<bool(const std::string&)> _accepts;
+    std::string _refusal;
 
     void Show(const std::string& placeholder, const std::string& inputTips,
               const std::string& buttonText, Callback cb);
+    // After Show: until the dialog closes, an entry `accepts` refuses is not taken (nor given to
+    // a paste); a toast says `refusal` and the dialog stays open for a correction.
+    void AcceptOnly(std::function<bool(const std::string&)> accepts, std::string refusal);
     // After Show: also offers a paste under the dialog, until it closes.
     void OfferPaste(const std::string& buttonText, PasteCallback cb);
     // An empty entry is refused silently: the dialog stays open.
@@ -44,6 +49,7 @@ class UICommonTextField : public UIScreen {
 
   private:
     void Close();
+    bool Refuses(const std::string& text) const;
     void OnKey(const std::string& key);
     Subscription _okListener;
     Subscription _closeListener;

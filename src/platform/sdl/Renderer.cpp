@@ -169,11 +169,18 @@ void Renderer::DrawImage(const Node& node, const Image& image, float alpha) {
 void Renderer::DrawLabel(const Node& node, const Label& label, float alpha) {
     const Color tint = label.Tint;
     const float opacity = tint.a * alpha;
-    if (opacity <= 0 || label.GetText().empty()) return;
+    if (opacity <= 0 || (label.GetText().empty() && !label.Caret)) return;
     const Placement p = Place(node, _box);
     const int pixelSize =
         static_cast<int>(std::lround(label.FontSize * TextScale(node) * _box.Scale()));
     const TextImage text = _texts.Get(label, pixelSize, static_cast<int>(std::lround(p.size.x)));
+    if (label.KeepEnd && !p.Turned()) {
+        const SDL_Rect box{static_cast<int>(std::lround(p.center.x - p.size.x / 2)),
+                           static_cast<int>(std::lround(p.center.y)),
+                           static_cast<int>(std::lround(p.size.x)), 0};
+        DrawFieldText(label, text, box, pixelSize, opacity);
+        return;
+    }
     if (!text.Texture) return;
     SDL_SetTextureColorMod(text.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(text.Texture, Channel(opacity));
@@ -193,6 +200,28 @@ void Renderer::DrawLabel(const Node& node, const Label& label, float alpha) {
     const SDL_Point pivot{static_cast<int>(std::lround(p.center.x)) - to.x,
                           static_cast<int>(std::lround(p.center.y)) - to.y};
     SDL_RenderCopyEx(_renderer, text.Texture, nullptr, &to, p.angle, &pivot, SDL_FLIP_NONE);
+}
+
+// A text field's line, from the node's left edge: only as much of its end as fits beside the
+// caret, so the letters being typed stay in view and nothing runs past the box.
+void Renderer::DrawFieldText(const Label& label, const TextImage& text, SDL_Rect line,
+                             int pixelSize, float opacity) {
+    const Color tint = label.Tint;
+    const int caretWidth = label.Caret ? std::max(2, pixelSize / 16) : 0;
+    const int gap = label.Caret ? caretWidth : 0;
+    const int shown = std::min(text.Width, std::max(0, line.w - caretWidth - gap));
+    if (text.Texture && shown > 0) {
+        SDL_SetTextureColorMod(text.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(text.Texture, Channel(opacity));
+        const SDL_Rect from{text.Width - shown, 0, shown, text.Height};
+        const SDL_Rect to{line.x, line.y - text.Height / 2, shown, text.Height};
+        SDL_RenderCopy(_renderer, text.Texture, &from, &to);
+    }
+    if (!label.Caret) return;
+    SDL_SetRenderDrawColor(_renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b),
+                           Channel(opacity));
+    const SDL_Rect caret{line.x + shown + gap, line.y - pixelSize / 2, caretWidth, pixelSize};
+    SDL_RenderFillRect(_renderer, &caret);
 }
 
 // Edges rounded one by one, so rectangles that share an edge in the canvas share it in pixels.

@@ -27,6 +27,9 @@ class Renderer {
     void DrawTree(const Node& node, float alpha, const SDL_Rect& clip);
     void DrawImage(const Node& node, const Image& image, float alpha);
     void DrawLabel(const Node& node, const Label& label, float alpha);
+    // `line`: the left edge, the width and the middle height (in y) of the label, in pixels.
+    void DrawFieldText(const Label& label, const TextImage& text, SDL_Rect line, int pixelSize,
+                       float opacity);
     SDL_Rect PixelRect(Vec2 center, Vec2 size) const;
 
     SDL_Renderer* _renderer;

@@ -130,7 +130,6 @@ PointerMapping Window::Mapping() const {
 }
 
 bool Window::Pump() {
-    FollowTextFocus();
     PointerMapping mapping = Mapping();
     bool open = true;
     SDL_Event event;
@@ -159,6 +158,11 @@ bool Window::Pump() {
 }
 
 void Window::Present(const Scene& scene) {
+    // Right after the frame that focused a field, before the loop sleeps in the event wait: that
+    // wait already turns a key press into events, and a press turned while text input was still
+    // off brings no text. Started only in the next Pump, the first letter typed into a dialog
+    // that had just opened was lost.
+    FollowTextFocus();
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     _draw->Draw(scene, width, height);
@@ -169,6 +173,10 @@ bool Window::WaitForWork(double seconds) {
     const double capped = seconds < 0 ? MaxWait : std::min(seconds, MaxWait);
     // Rounded up: waking a little early would only find the delayed call not yet due.
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(capped * 1000))) == 1;
+}
+
+bool Window::TakesText() const {
+    return SDL_IsTextInputActive() == SDL_TRUE;
 }
 
 void Window::SaveScreenshot(const Scene& scene, const std::string& file) {

@@ -36,12 +36,15 @@ class Window {
 
     // Turns the events that have arrived into engine input; false once the window was closed.
     bool Pump();
-    // Draws the scene and shows it; waits for the display's refresh where it can.
+    // Draws the scene and shows it; waits for the display's refresh where it can. Text input is
+    // on from here while a field holds the focus.
     void Present(const Scene& scene);
     // Sleeps until an event arrives or `seconds` pass, but no longer than MaxWait so that a stop
     // request from outside is seen; negative: nothing is due. True when an event arrived.
     bool WaitForWork(double seconds);
     static constexpr double MaxWait = 1.0;
+    // Whether key presses arrive as typed text now (SDL's text input is on).
+    bool TakesText() const;
     // The current frame at the window's drawable size. Throws std::runtime_error on failure.
     void SaveScreenshot(const Scene& scene, const std::string& file);
 

@@ -58,6 +58,16 @@ bool InputField::IsFocused() const {
 
 void InputField::Focus() {
     GetEngine().GetInput().SetFocus(this);
+    Refresh();
+}
+
+void InputField::OnCreate() {
+    if (TextLabel) TextLabel->KeepEnd = true;
+    Refresh();
+}
+
+void InputField::OnFrame(float /*dt*/) {
+    if (TextLabel) TextLabel->Caret = IsFocused();
 }
 
 void InputField::OnPointer(const PointerEvent& event) {
@@ -65,7 +75,10 @@ void InputField::OnPointer(const PointerEvent& event) {
 }
 
 void InputField::Refresh() {
-    if (TextLabel) TextLabel->SetText(_text);
+    if (TextLabel) {
+        TextLabel->SetText(_text);
+        TextLabel->Caret = IsFocused();
+    }
     if (Placeholder) Placeholder->Owner().SetActive(_text.empty());
 }
 

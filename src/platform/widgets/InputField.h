@@ -27,7 +27,9 @@ class InputField : public TextInput {
     bool IsFocused() const;
     void Focus();
 
-    void OnCreate() override { Refresh(); }
+    void OnCreate() override;
+    // Keeps the caret with the focus, wherever the focus went.
+    void OnFrame(float dt) override;
     bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
     void OnPointer(const PointerEvent& event) override;
     bool IsHitTarget() const override { return true; }

@@ -23,6 +23,11 @@ class Label : public Component {
     // A line wider than the node is shown cut with a trailing ellipsis; the text stays whole.
     bool Ellipsis = false;
     bool Bold = false;
+    // Set by the text field whose text this shows: a line wider than the node shows its end,
+    // where typing goes, cut at the node's edge; with Caret, a bar after the text marks where the
+    // next letter lands, even before the first.
+    bool KeepEnd = false;
+    bool Caret = false;
 
   private:
     std::string _text;
