@@ -33,6 +33,9 @@ class RecordReader {
         if (const auto reason = _record.find("rejectReason");
             reason != _record.end() && reason->is_string())
             level->RejectReason = reason->get<std::string>();
+        // Records from before sent copies were tied to their own level lack it.
+        if (const auto sent = _record.find("sentId"); sent != _record.end() && sent->is_string())
+            level->SentId = sent->get<std::string>();
         ReadGrid(*level, MapType::Black, "map1");
         ReadGrid(*level, MapType::White, "map2");
         return level;
