@@ -7,7 +7,7 @@ using nlohmann::json;
 json LevelKeys(const CloudObject& record) {
     json keys = json::object();
     for (const char* key : {"levelName", "row", "col", "map1", "map2", "public", "checked",
-                            "runnable", "rejectReason"})
+                            "runnable", "rejectReason", "sentId"})
         if (record.Has(key)) keys[key] = record.Get(key);
     return keys;
 }

@@ -14,6 +14,7 @@
 #include "game/core/UIManager.h"
 #include "game/levels/EditorLevelData.h"
 #include "game/levels/EditorLevelItem.h"
+#include "game/levels/LevelStatus.h"
 #include "game/levels/UIHome.h"
 #include "game/ui/UICommonTextField.h"
 #include "game/ui/UIGame.h"
@@ -167,7 +168,10 @@ void UIEditorLevel::OpLevelScroll() {
 void UIEditorLevel::OnLevelData(Node& row, int index) {
     auto* item = row.Get<EditorLevelItem>();
     if (!item) throw std::runtime_error(row.Name() + " has no EditorLevelItem");
-    item->Init((*_levelDatas)[static_cast<size_t>(index)]->LevelName, index, this);
+    const LevelData& level = *(*_levelDatas)[static_cast<size_t>(index)];
+    item->Init(level.LevelName, index, this);
+    item->ShowStatus(_levelType == LevelType::Self ? StatusText(level, Player().SentLevelDatas)
+                                                   : std::string());
 }
 
 bool UIEditorLevel::IsLevelsShown() const {
