@@ -82,14 +82,18 @@ TEST_F(ServerOwnLevels, StatusFollowsTheReviewAndADeleteKeepsTheSentCopy) {
     {
         auto launch = Started();
         ASSERT_TRUE(launch->Released());
-        const auto& levels = Player().EditorLevelDatas;
-        ASSERT_EQ(levels.size(), 3u);
+        ASSERT_EQ(Player().EditorLevelDatas.size(), 3u);
+        const auto named = [&](const char* name) {
+            for (const auto& level : Player().EditorLevelDatas)
+                if (level->LevelName == tag + name) return level;
+            throw std::runtime_error(std::string("no level ") + name);
+        };
         const auto& copies = Player().SentLevelDatas;
-        EXPECT_EQ(StatusOf(*levels[0], copies), LevelStatus::Waiting);
-        EXPECT_EQ(StatusOf(*levels[1], copies), LevelStatus::Published);
-        EXPECT_EQ(StatusOf(*levels[2], copies), LevelStatus::Rejected);
-        EXPECT_EQ(StatusText(*levels[2], copies), "Rejected: Too close to level 3");
-        launch->Wait(Player().DeleteLevelData(levels[0]));
+        EXPECT_EQ(StatusOf(*named("w"), copies), LevelStatus::Waiting);
+        EXPECT_EQ(StatusOf(*named("p"), copies), LevelStatus::Published);
+        EXPECT_EQ(StatusOf(*named("r"), copies), LevelStatus::Rejected);
+        EXPECT_EQ(StatusText(*named("r"), copies), "Rejected: Too close to level 3");
+        launch->Wait(Player().DeleteLevelData(named("w")));
         EXPECT_TRUE(launch->engine.Errors().Messages().empty());
     }
     const json copy = AsOperator("GET", "/classes/LevelData/" + sent[0]);
