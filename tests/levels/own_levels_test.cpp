@@ -133,6 +133,13 @@ TEST_F(OwnLevels, EachRowShowsHowFarItsLevelGotAndADeleteKeepsTheSentCopy) {
     for (int i = 0; i < static_cast<int>(shown.size()); ++i)
         EXPECT_EQ(StatusShown(i), shown[static_cast<size_t>(i)]) << Names()[static_cast<size_t>(i)];
 
+    // Opening the rejected level says the whole reason, which its row may cut short.
+    Tap(Row(4).Owner());
+    Frames(1);
+    ASSERT_FALSE(Texts("toast").empty());
+    EXPECT_EQ(Texts("toast").back(), "Rejected: Too close to level 3");
+    OpenPanel();
+
     Act(2, "DeleteButton", [&] { return Names().size() == 5; });
     std::vector<std::string> pending;
     for (const auto& level : Pending()) pending.push_back(level.ObjectId);

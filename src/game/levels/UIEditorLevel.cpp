@@ -192,8 +192,13 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
     Levels->SetActive(false);
     _curLevelIndex = index;
     const auto& levels = ListOf(_levelType);
-    if (index >= 0 && static_cast<size_t>(index) < levels.size())
-        CreateMap(levels[static_cast<size_t>(index)]);
+    if (index < 0 || static_cast<size_t>(index) >= levels.size()) return;
+    const LevelRef& level = levels[static_cast<size_t>(index)];
+    CreateMap(level);
+    // The row has room for a short reason only; the level opened says all of it.
+    if (_levelType == LevelType::Self &&
+        StatusOf(*level, Player().SentLevelDatas) == LevelStatus::Rejected)
+        Registry().UIManager->PopTips->ShowPop(StatusText(*level, Player().SentLevelDatas));
 }
 
 void UIEditorLevel::CreateLevel() {
