@@ -103,15 +103,17 @@ const definitions = [
       public: { type: 'Boolean' },
       checked: { type: 'Boolean' },
       runnable: { type: 'Boolean' },
+      // On an own level: the objectId of its copy last sent for approval.
+      sentId: { type: 'String' },
     },
-    // Everyone may read levels; the record's ACL decides who writes it.
+    // Everyone may read levels; the record's ACL decides who writes, and so deletes, it.
     classLevelPermissions: {
       find: everyone,
       count: everyone,
       get: everyone,
       create: signedIn,
       update: signedIn,
-      delete: nobody,
+      delete: signedIn,
     },
   },
   {

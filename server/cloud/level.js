@@ -5,6 +5,8 @@
 
 const MaxLevelSize = 7;
 const MaxLevelNameLength = 24;
+// Parse Server's objectIds are 10 characters; 32 leaves room and still refuses any bulk.
+const MaxObjectIdLength = 32;
 // The block kinds the game knows, None to DownRoad.
 const BlockIds = { min: 0, max: 8 };
 const Flags = ['public', 'checked', 'runnable'];
@@ -65,6 +67,9 @@ function levelProblem(level, nameIsNew) {
     if (problem) return problem;
   }
   for (const key of Flags) if (typeof get(key) !== 'boolean') return `"${key}" must be true or false`;
+  const sentId = get('sentId');
+  if (sentId !== undefined && (typeof sentId !== 'string' || sentId.length > MaxObjectIdLength))
+    return `"sentId" must be the objectId of a level`;
   if (nameIsNew) {
     const name = get('levelName');
     // Characters, as a player counts them: a code point, whatever its length in UTF-16.

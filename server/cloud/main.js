@@ -60,6 +60,14 @@ Parse.Cloud.beforeSave('LevelData', (request) => {
   guardAcl(request, ownerAcl(request.user));
 });
 
+// A player removes only their own drafts: a copy sent for approval (public) is the operator's to
+// judge, and stays in the queue or the catalogue. Another's record the ACL already keeps from them.
+Parse.Cloud.beforeDelete('LevelData', (request) => {
+  if (request.master) return;
+  if (!request.user) refuse('sign in to delete a level');
+  if (request.object.get('public') === true) refuse('a level sent for approval stays with the operator');
+});
+
 Parse.Cloud.beforeSave('UserData', (request) => {
   const data = request.object;
   if (request.master) {

@@ -33,6 +33,8 @@ class LevelData {
     bool Runnable = false;
     // Why the operator turned the level down, for its maker; empty when it never was.
     std::string RejectReason;
+    // The copy of an own level last sent for approval, by its objectId; empty until one is sent.
+    std::string SentId;
     // Set before the first cell is added: the grids are made from them then.
     int32_t Row = 0;
     int32_t Col = 0;

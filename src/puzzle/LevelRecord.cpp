@@ -33,6 +33,8 @@ class RecordReader {
         level->Runnable = Bool("runnable");
         // Kept only on a level the operator turned down, and read only by its maker.
         level->RejectReason = OptionalText("rejectReason");
+        // Records from before sent copies were tied to their own level lack it.
+        level->SentId = OptionalText("sentId");
         ReadGrid(*level, MapType::Black, "map1");
         ReadGrid(*level, MapType::White, "map2");
         return level;

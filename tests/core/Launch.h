@@ -41,8 +41,8 @@ class FaultyBackend : public Backend {
         int code;
         int times = 1000;
     };
-    // Keys: "become", "login", "signup", "fetch", "save", "query"; for save and fetch also
-    // "save UserData" and the like, which win over the bare operation.
+    // Keys: "become", "login", "signup", "fetch", "save", "query", "delete"; for save and fetch
+    // also "save UserData" and the like, which win over the bare operation.
     std::map<std::string, Fault> Faults;
     // The same keys, for saves; seconds, counted on this scheduler.
     std::map<std::string, double> Slow;
@@ -72,6 +72,10 @@ class FaultyBackend : public Backend {
     }
     Task<std::vector<CloudObject>> Find(CloudQuery q) override {
         return Pass(Check("query", ""), _inner.Find(std::move(q)));
+    }
+    Task<void> Delete(CloudObject o) override {
+        const int code = Check("delete", o.ClassName());
+        return Pass(code, _inner.Delete(std::move(o)));
     }
 
   private:

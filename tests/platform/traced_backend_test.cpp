@@ -51,6 +51,7 @@ class FakeBackend : public Backend {
     Task<CloudObject> Become(std::string) override { return Reply(User()); }
     Task<void> Save(CloudObject) override { return Done(); }
     Task<void> Fetch(CloudObject, std::vector<std::string>) override { return Done(); }
+    Task<void> Delete(CloudObject) override { return Done(); }
     Task<std::vector<CloudObject>> Find(CloudQuery query) override {
         CloudObject record = CloudObject::Reference(query.ClassName, "r1");
         record.Set("note", Value);

@@ -428,6 +428,14 @@ def icon_add():
     return svg(CELL, CELL, [path("M64 30 V98 M30 64 H98", **line_attrs(14))])
 
 
+def icon_copy():
+    # Two sheets, the copy laid over the one behind, which shows only as an outline.
+    return svg(CELL, CELL, [
+        path(rrect_d(22, 18, 62, 70, 12), **line_attrs(10)),
+        rect(46, 42, 62, 70, 12, fill=WHITE),
+    ])
+
+
 def icon_erase():
     # An eraser leaning over the line it wipes: a rounded block whose tip a thin gap marks off.
     return svg(CELL, CELL, [
@@ -601,6 +609,7 @@ SPRITES = {
     "IconClose": icon_close,
     "IconAdd": icon_add,
     "IconErase": icon_erase,
+    "IconCopy": icon_copy,
     "IconMusic": icon_music,
     "IconSound": icon_sound,
     "IconTap": icon_tap,

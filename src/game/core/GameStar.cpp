@@ -139,6 +139,7 @@ Task<void> GameStar::Download() {
         std::vector<std::string> include{"editorLevelDatas"};
         co_await client.Fetch(user, std::move(include));
         TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
+        co_await Player().ReadSentLevelDatas();
     }
     Splash().HideSplash();
 }

@@ -160,6 +160,17 @@ constexpr Texts Added[] = {
     {LanguageManager::Code_Oversized, "这个关卡超出了编辑器的大小",
      "This level is too big for the editor."},
     {LanguageManager::Shared_Level_Name, "分享关卡 {}", "Shared level {}"},
+    // The editor's own levels.
+    {LanguageManager::Status_Draft, "草稿", "Draft"},
+    {LanguageManager::Status_Passed, "已试玩通关", "Passed"},
+    {LanguageManager::Status_Waiting, "等待审核", "Waiting for review"},
+    {LanguageManager::Status_Published, "已发布", "Published"},
+    {LanguageManager::Status_Rejected, "未通过审核", "Rejected"},
+    {LanguageManager::Status_Rejected_For, "未通过审核：{}", "Rejected: {}"},
+    {LanguageManager::Delete_Level_Ensure, "删除“{}”吗？已提交审核的副本会保留。",
+     "Delete \"{}\"? A copy sent for review stays there."},
+    {LanguageManager::Rename_Level, "重命名", "Rename"},
+    {LanguageManager::Level_Change_Failed, "操作失败，请稍后重试", "Couldn't change the level."},
     // The name rule, told when the dialog refuses a name.
     {LanguageManager::Level_Name_Rule, "最多 24 个文字、数字、空格、- 或 _",
      "Up to 24 letters, digits, spaces, - or _"},

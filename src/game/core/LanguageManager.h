@@ -106,6 +106,17 @@ class LanguageManager : public Component {
         Code_Wrong_Version = 170,
         Code_Oversized = 171,
         Shared_Level_Name = 172,
+        // The editor's own levels: a row's status ("{}" stands for the operator's reason), the
+        // question before a delete ("{}" for the name), the row's actions and why one failed.
+        Status_Draft = 173,
+        Status_Passed = 174,
+        Status_Waiting = 175,
+        Status_Published = 176,
+        Status_Rejected = 177,
+        Status_Rejected_For = 178,
+        Delete_Level_Ensure = 179,
+        Rename_Level = 180,
+        Level_Change_Failed = 182,
         // Why the name dialog refuses a level's name.
         Level_Name_Rule = 183,
     };

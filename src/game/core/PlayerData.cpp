@@ -135,6 +135,7 @@ void PlayerData::Init() {
     PassWord = device ? HmacSha256Hex(PasswordKey, device->Identity.Secret) : std::string();
     LevelDatas.clear();
     EditorLevelDatas.clear();
+    SentLevelDatas.clear();
     // Without a record to read, what the device kept is all there is.
     BestMoves = UnsavedBestMoves();
 }

@@ -34,6 +34,8 @@ class PlayerData : public Component {
     std::vector<LevelRef> LevelDatas;
     std::vector<LevelRef> EditorLevelDatas;
     std::vector<LevelRef> CheckLevelDatas;
+    // The copies sent for approval, as last read, by their objectId (an own level's SentId).
+    std::map<std::string, LevelRef> SentLevelDatas;
     // The highest level number (1-based position in LevelDatas) the player may enter.
     int UnlockLevelId = 0;
     // The fewest moves the player has won each published level in, by the level's objectId.
@@ -86,7 +88,19 @@ class PlayerData : public Component {
     // The player's own levels and sent copies.
     Task<void> CreateLevelData(LevelRef levelData);
     Task<void> UpdateLevelData(LevelRef levelData);
+    // The copy is a record of its own: the own level only keeps its id, written with the level.
     Task<void> SendToServer(LevelRef levelData);
+    // Reads the sent copies of the own levels into SentLevelDatas; one that cannot be read is
+    // left out, and its level shows as never sent.
+    Task<void> ReadSentLevelDatas();
+    // Changes the own level's name on the store, then here.
+    Task<void> RenameLevelData(LevelRef levelData, std::string name);
+    // A new own level with the cells of `levelData` under a name CopyName gives, never sent nor
+    // won; appended to EditorLevelDatas once stored.
+    Task<LevelRef> DuplicateLevelData(LevelRef levelData);
+    // Takes the own level off the player's list and removes its record; a copy sent for
+    // approval is a record of its own and stays.
+    Task<void> DeleteLevelData(LevelRef levelData);
     // Started: writes every own level back, one after the other.
     void UpdateLevelData();
     // The same write-back, to wait for (leaving the game waits for it).

@@ -16,6 +16,9 @@ constexpr Color CardColor{0.95f, 0.95f, 0.94f, 1};
 constexpr Color CurrentCardColor{0.2f, 0.2f, 0.2f, 1};
 constexpr Color TextColor{0.14f, 0.13f, 0.12f, 1};
 constexpr Color CurrentTextColor{1, 1, 1, 1};
+// The status is said more quietly than the name.
+constexpr Color StatusColor{0.42f, 0.42f, 0.42f, 1};
+constexpr Color CurrentStatusColor{0.8f, 0.8f, 0.8f, 1};
 }  // namespace
 
 void EditorLevelItem::OnCreate() {
@@ -25,6 +28,23 @@ void EditorLevelItem::OnCreate() {
     if (!_button || !Text)
         throw std::runtime_error(Owner().Name() + " needs a button and a Text label");
     _clickListener = _button->AddListener([this] { ButtonClick(); });
+    const Node* status = Owner().FindDescendant("Status");
+    Status = status ? status->Get<Label>() : nullptr;
+    _actions = {{{"RenameButton", &UIEditorLevel::RenameLevel},
+                 {"DuplicateButton", &UIEditorLevel::DuplicateLevel},
+                 {"DeleteButton", &UIEditorLevel::DeleteLevel}}};
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        Action& action = _actions[i];
+        const Node* node = Owner().FindDescendant(action.node);
+        if (!node) continue;
+        action.button = node->Get<Button>();
+        const Node* icon = node->FindDescendant(std::string(action.node) + "Icon");
+        action.icon = icon ? icon->Get<Image>() : nullptr;
+        if (action.button)
+            _actionListeners[i] = action.button->AddListener([this, click = action.click] {
+                if (_editorLevel) (_editorLevel->*click)(_index);
+            });
+    }
 }
 
 void EditorLevelItem::Init(const std::string& name, int index, UIEditorLevel* editorLevel) {
@@ -34,8 +54,17 @@ void EditorLevelItem::Init(const std::string& name, int index, UIEditorLevel* ed
     const bool current = editorLevel && editorLevel->IsCurrent(index);
     Text->Tint = current ? CurrentTextColor : TextColor;
     if (Image* card = Owner().Get<Image>()) card->Tint = current ? CurrentCardColor : CardColor;
+    if (Status) Status->Tint = current ? CurrentStatusColor : StatusColor;
+    for (const Action& action : _actions)
+        if (action.icon) action.icon->Tint = current ? CurrentTextColor : TextColor;
     GetEngine().GetTrace().Emit(
         "row", {{"list", "UIEditorLevel"}, {"index", index}, {"text", Text->GetText()}});
+}
+
+void EditorLevelItem::ShowStatus(const std::string& status) {
+    if (Status) Status->SetText(status);
+    for (const Action& action : _actions)
+        if (action.button) action.button->Owner().SetActive(!status.empty());
 }
 
 void EditorLevelItem::ButtonClick() {

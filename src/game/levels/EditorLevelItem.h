@@ -1,7 +1,9 @@
-// One row of the editor's level panel: the level's number (from 1) and name; a press opens it.
+// One row of the editor's level panel: the level's number (from 1) and name, and for an own
+// level its status and the actions on it (rename, duplicate, delete); a press elsewhere opens it.
 // Rows are reused for other levels as the list scrolls, so Init sets up all of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,7 @@
 namespace lockstep {
 
 class Button;
+class Image;
 class Label;
 class UIEditorLevel;
 
@@ -19,16 +22,27 @@ class EditorLevelItem : public Component {
     UIEditorLevel* _editorLevel = nullptr;
     Button* _button = nullptr;
     Label* Text = nullptr;
-    int32_t _index = 0;  // in the shown list, from 0
+    Label* Status = nullptr;  // the own level's status; empty on other lists
+    int32_t _index = 0;       // in the shown list, from 0
 
     // Announced in the trace as {"ev":"row","list":"UIEditorLevel","index","text"}.
     void Init(const std::string& name, int index, UIEditorLevel* editorLevel);
+    // An empty status is a row of a list that is not the player's own: no actions either.
+    void ShowStatus(const std::string& status);
     void ButtonClick();
 
     void OnCreate() override;
 
   private:
+    struct Action {
+        const char* node = nullptr;
+        void (UIEditorLevel::*click)(int index) = nullptr;
+        Button* button = nullptr;
+        Image* icon = nullptr;
+    };
+    std::array<Action, 3> _actions;
     Subscription _clickListener;
+    std::array<Subscription, 3> _actionListeners;
 };
 
 }  // namespace lockstep

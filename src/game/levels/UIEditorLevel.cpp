@@ -14,6 +14,7 @@
 #include "game/core/UIManager.h"
 #include "game/levels/EditorLevelData.h"
 #include "game/levels/EditorLevelItem.h"
+#include "game/levels/LevelStatus.h"
 #include "game/levels/UIHome.h"
 #include "game/ui/UICommonTextField.h"
 #include "game/ui/UIGame.h"
@@ -167,8 +168,10 @@ void UIEditorLevel::OpLevelScroll() {
 void UIEditorLevel::OnLevelData(Node& row, int index) {
     auto* item = row.Get<EditorLevelItem>();
     if (!item) throw std::runtime_error(row.Name() + " has no EditorLevelItem");
-    item->Init((*_levelDatas)[static_cast<size_t>(index)]->NameIn(Texts().IsChinese()), index,
-               this);
+    const LevelData& level = *(*_levelDatas)[static_cast<size_t>(index)];
+    item->Init(level.NameIn(Texts().IsChinese()), index, this);
+    item->ShowStatus(_levelType == LevelType::Self ? StatusText(level, Player().SentLevelDatas)
+                                                   : std::string());
 }
 
 bool UIEditorLevel::IsLevelsShown() const {
@@ -189,8 +192,13 @@ void UIEditorLevel::OnEditorLevelItemClick(int index) {
     Levels->SetActive(false);
     _curLevelIndex = index;
     const auto& levels = ListOf(_levelType);
-    if (index >= 0 && static_cast<size_t>(index) < levels.size())
-        CreateMap(levels[static_cast<size_t>(index)]);
+    if (index < 0 || static_cast<size_t>(index) >= levels.size()) return;
+    const LevelRef& level = levels[static_cast<size_t>(index)];
+    CreateMap(level);
+    // The row has room for a short reason only; the level opened says all of it.
+    if (_levelType == LevelType::Self &&
+        StatusOf(*level, Player().SentLevelDatas) == LevelStatus::Rejected)
+        Registry().UIManager->PopTips->ShowPop(StatusText(*level, Player().SentLevelDatas));
 }
 
 void UIEditorLevel::CreateLevel() {

@@ -77,6 +77,12 @@ class UIEditorLevel : public UIScreen {
     bool IsLevelsShown() const;
     // Whether the panel's row `index` shows the level on the grids.
     bool IsCurrent(int index) const;
+    // The actions on the own level of the panel's row `index`: a new name from the name dialog,
+    // a copy under the next free "NAME 2" name, and a removal the player confirms first. Each
+    // is stored before the panel shows it; a refusal of the store is told in a toast.
+    void RenameLevel(int index);
+    void DuplicateLevel(int index);
+    void DeleteLevel(int index);
 
     // Asks for a name; the level is created once the server has stored it.
     void CreateLevel();
@@ -139,6 +145,13 @@ class UIEditorLevel : public UIScreen {
     Task<void> CreateLevelNamed(std::string name, LevelRef level = nullptr);
     // A map without a Start leaves the game no piece to place: told, and Play goes no further.
     bool RefuseUnstartable();
+    Task<void> RenameLevelNamed(LevelRef level, std::string name);
+    Task<void> DuplicateLevelOf(LevelRef level);
+    Task<void> DeleteLevelOf(LevelRef level);
+    // After a change of the own levels: the title, the grids and an open panel follow it.
+    void ShowOwnLevelsChanged();
+    // No level on the grids: the last own level went.
+    void ShowNoLevel();
 
     Node* _emptyTips = nullptr;        // over the grids while there is no level
     Node* _emptyLevelsTips = nullptr;  // in the panel while it has no rows

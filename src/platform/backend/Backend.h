@@ -41,6 +41,9 @@ class Backend {
     // Reads the record's keys; references under the included keys come with their data.
     virtual Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) = 0;
     virtual Task<std::vector<CloudObject>> Find(CloudQuery query) = 0;
+    // Removes the record for good; references to it stay and find nothing. Fails with
+    // ObjectNotFound for a record that is not there (or, on a server, not the caller's to remove).
+    virtual Task<void> Delete(CloudObject object) = 0;
 };
 
 }  // namespace lockstep

@@ -92,6 +92,12 @@ void CloudObject::Set(const std::string& key, const CloudObject& reference) {
     _data->appends.erase(key);
 }
 
+void CloudObject::Set(const std::string& key, std::vector<CloudObject> references) {
+    _data->keys[key] = std::move(references);
+    _data->dirty.insert(key);
+    _data->appends.erase(key);
+}
+
 void CloudObject::AddToArray(const std::string& key, const CloudObject& reference) {
     auto& value = _data->keys[key];
     if (auto* objects = std::get_if<std::vector<CloudObject>>(&value)) {

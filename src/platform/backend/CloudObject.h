@@ -43,6 +43,8 @@ class CloudObject {
 
     void Set(const std::string& key, nlohmann::json value);
     void Set(const std::string& key, const CloudObject& reference);
+    // The whole list of references, sent whole.
+    void Set(const std::string& key, std::vector<CloudObject> references);
     // Appends a reference at the end of the key's array when the record is next saved.
     void AddToArray(const std::string& key, const CloudObject& reference);
 

@@ -49,4 +49,9 @@ Task<std::vector<CloudObject>> TracedBackend::Find(CloudQuery query) {
     return Traced("query", std::move(className), _inner.Find(std::move(query)));
 }
 
+Task<void> TracedBackend::Delete(CloudObject object) {
+    std::string className = object.ClassName();
+    return Traced("delete", std::move(className), _inner.Delete(std::move(object)));
+}
+
 }  // namespace lockstep

@@ -21,6 +21,7 @@ class TracedBackend : public Backend {
     Task<void> Save(CloudObject object) override;
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
+    Task<void> Delete(CloudObject object) override;
 
   private:
     template <class T>

@@ -506,6 +506,26 @@ Task<std::vector<CloudObject>> EmbeddedBackend::Find(CloudQuery query) {
                                                    [this, query] { return FindNow(query); });
 }
 
+Task<void> EmbeddedBackend::Delete(CloudObject object) {
+    return CompleteLater<void>(_tasks, [this, object] { DeleteNow(object); });
+}
+
+void EmbeddedBackend::DeleteNow(const CloudObject& object) {
+    if (object.IsNew())
+        Fail(BackendCode::ObjectNotFound, "an unsaved record has nothing to delete");
+    CheckClass(object.ClassName());
+    if (object.ClassName() == UserClass)
+        Fail(BackendCode::InvalidValue, "an account is not removed by the game");
+    Store()
+        .Prepare("DELETE FROM records WHERE class = ? AND id = ?")
+        .Bind(1, object.ClassName())
+        .Bind(2, object.ObjectId())
+        .Run();
+    if (Store().Changes() == 0)
+        Fail(BackendCode::ObjectNotFound,
+             "no " + object.ClassName() + " record " + object.ObjectId());
+}
+
 std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
     CheckClass(query.ClassName);
     if (query.Skip < 0 || query.Limit < 0)

@@ -45,6 +45,7 @@ class EmbeddedBackend : public Backend {
     Task<void> Save(CloudObject object) override;
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
+    Task<void> Delete(CloudObject object) override;
 
   private:
     // The open store, opened now if it is not yet.
@@ -57,6 +58,7 @@ class EmbeddedBackend : public Backend {
     void SaveNow(CloudObject object);
     void FetchNow(CloudObject object, const std::vector<std::string>& include);
     std::vector<CloudObject> FindNow(const CloudQuery& query);
+    void DeleteNow(const CloudObject& object);
 
     TaskQueue& _tasks;
     ErrorLog& _errors;

@@ -265,6 +265,17 @@ Task<std::vector<CloudObject>> FindOn(std::shared_ptr<Core> core, CloudQuery que
     co_return found;
 }
 
+Task<void> DeleteOn(std::shared_ptr<Core> core, CloudObject object) {
+    if (object.IsNew())
+        throw BackendError(BackendCode::ObjectNotFound, "an unsaved record has nothing to delete");
+    if (object.ClassName() == UserClass)
+        throw BackendError(BackendCode::InvalidValue, "an account is not removed by the game");
+    const std::string path = rest::ObjectPath(object.ClassName(), object.ObjectId());
+    auto call =
+        core->Call(rest::Call::Other, "DELETE", path, "", std::nullopt, Core::Session::Current);
+    co_await std::move(call);
+}
+
 }  // namespace
 
 }  // namespace remote
@@ -308,6 +319,10 @@ Task<void> RemoteBackend::Fetch(CloudObject object, std::vector<std::string> inc
 
 Task<std::vector<CloudObject>> RemoteBackend::Find(CloudQuery query) {
     return remote::Completed(_core, remote::FindOn(_core, std::move(query)));
+}
+
+Task<void> RemoteBackend::Delete(CloudObject object) {
+    return remote::Completed(_core, remote::DeleteOn(_core, std::move(object)));
 }
 
 int RemoteBackend::RequestsMade() const {

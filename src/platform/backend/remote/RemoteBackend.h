@@ -43,6 +43,7 @@ class RemoteBackend : public Backend {
     Task<void> Save(CloudObject object) override;
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
+    Task<void> Delete(CloudObject object) override;
 
     // Requests handed to the server so far.
     int RequestsMade() const;
