@@ -46,6 +46,9 @@ inline std::filesystem::path TestDir(bool fresh = true) {
     return dir;
 }
 
+// How many levels the game ships with; a level published later comes after them.
+inline constexpr int ShippedLevels = 100;
+
 // The first shipped level won, which unlocks the second.
 inline constexpr const char* WinFirstLevel = R"(wait 2.2
 click-row UIHome/LevelScroll 0 EnterButton

@@ -53,17 +53,18 @@ TEST(Editor, ASentLevelOnceApprovedEndsTheHomeListOfTheNextLaunch) {
     Admin("approve " + pending.substr(0, pending.find('\t')));
     EXPECT_EQ(Admin("pending"), "");
 
-    const Outcome next =
-        RunGame("wait 2.2\nclick-row UIHome/LevelScroll 15 EnterButton\nquit\n", "", Launch::Again);
+    const Outcome next = RunGame("wait 2.2\nclick-row UIHome/LevelScroll " +
+                                     std::to_string(ShippedLevels) + " EnterButton\nquit\n",
+                                 "", Launch::Again);
     ASSERT_EQ(next.status, 0) << next.errors;
     std::string last;
     int rows = 0;
     for (const auto& row : next.Events("row")) {
         rows = std::max(rows, row["index"].get<int>() + 1);
-        if (row["index"] == 15) last = row["text"];
+        if (row["index"] == ShippedLevels) last = row["text"];
     }
-    EXPECT_EQ(last, "16-Bridge");
-    EXPECT_EQ(rows, 16);
+    EXPECT_EQ(last, std::to_string(ShippedLevels + 1) + "-Bridge");
+    EXPECT_EQ(rows, ShippedLevels + 1);
 }
 
 // Quitting with the editor open still stores what was painted: the next launch plays it.

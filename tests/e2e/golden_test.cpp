@@ -1,8 +1,11 @@
-// The determinism test: a recorded session through every shipped level, the settings and a level
-// made in the editor (a failure off the board, a restart, bumps, carries, a carry loop, the last
-// level's dialog, a leave) must give the recorded trace line for line. A change that moves an
-// event or its game time shows here first; record the trace anew only when that change is meant:
-//   lockstep --headless --data-dir "$(mktemp -d)" --script tour.txt --trace tour.jsonl
+// The determinism test: a recorded session through every level of levels.json, the settings and
+// a level made in the editor (a failure off the board, a restart, bumps, carries, a carry loop,
+// the last level's dialog, a leave) must give the recorded trace line for line. A change that
+// moves an event or its game time shows here first; record the trace anew only when that change
+// is meant, on a store that holds those levels alone:
+//   d="$(mktemp -d)"; lockstep-admin --data-dir "$d" init --empty
+//   lockstep-admin --data-dir "$d" import levels.json --approve
+//   lockstep --headless --data-dir "$d" --script tour.txt --trace tour.jsonl
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,8 +51,17 @@ nlohmann::json AsRecorded(nlohmann::json line) {
     return line;
 }
 
+// The tour was recorded on the fifteen levels the game first shipped with and ends at the last
+// one's dialog, so its store holds those fifteen alone, not the catalogue that grew after them.
+void HoldOnlyTheTourLevels() {
+    TestDir();
+    Admin("init --empty");
+    Admin("import '" + (Golden / "levels.json").string() + "' --approve");
+}
+
 TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
-    Outcome run = RunGame(Slurp(Golden / "tour.txt"));
+    HoldOnlyTheTourLevels();
+    Outcome run = RunGame(Slurp(Golden / "tour.txt"), "", Launch::Again);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::erase_if(run.trace, AddedSinceRecording);
     std::istringstream recorded(Slurp(Golden / "tour.jsonl"));

@@ -36,8 +36,9 @@ TEST(Launches, TheAccountAndTheProgressOfTheFirstServeTheSecond) {
 
     const Outcome second = RunGame("wait 2.2\nquit\n", "", Launch::Again);
     ASSERT_EQ(second.status, 0) << second.errors;
-    EXPECT_EQ(Calls(second),
-              (std::vector<std::string>{"become _User", "fetch _User", "query LevelData"}));
+    // The shipped levels fill the catalogue's first page, so a second query finds its end.
+    EXPECT_EQ(Calls(second), (std::vector<std::string>{"become _User", "fetch _User",
+                                                       "query LevelData", "query LevelData"}));
     EXPECT_TRUE(RowOpen(second, 1));
     EXPECT_FALSE(RowOpen(second, 2));
 }
@@ -60,13 +61,14 @@ TEST(Launches, AnApprovedLevelComesAtTheEndOfTheHomeListAtTheNextLaunch) {
     const std::string catalogue = Admin("catalogue");
     EXPECT_EQ(catalogue.substr(catalogue.rfind('\n', catalogue.size() - 2) + 1, id.size()), id);
 
-    const Outcome run =
-        RunGame("wait 2.2\nclick-row UIHome/LevelScroll 15 EnterButton\nquit\n", "", Launch::Again);
+    const Outcome run = RunGame("wait 2.2\nclick-row UIHome/LevelScroll " +
+                                    std::to_string(ShippedLevels) + " EnterButton\nquit\n",
+                                "", Launch::Again);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::string last;
     for (const auto& row : run.Events("row"))
-        if (row["index"] == 15) last = row["text"];
-    EXPECT_EQ(last, "16-Sent");
+        if (row["index"] == ShippedLevels) last = row["text"];
+    EXPECT_EQ(last, std::to_string(ShippedLevels + 1) + "-Sent");
 }
 
 TEST(Launches, MalformedBackendSettingsAreRefusedWithoutShowingTheirValues) {

@@ -62,19 +62,20 @@ std::vector<std::string> Timeline(const Outcome& run) {
 TEST(Play, TheFirstLevelsFromLaunchByStepsKeysAFailureAndALeave) {
     const Outcome run = RunGame(Session, "--lang English");
     ASSERT_EQ(run.status, 0) << run.errors;
+    // The shipped levels fill the catalogue's first page: the home list waits for a second one.
     EXPECT_EQ(Timeline(run), (std::vector<std::string>{
-                                 "0.117 screen home",  // beneath the splash: signed up, levels in
+                                 "0.150 screen home",  // beneath the splash: signed up, levels in
                                  "2.000 screen home",  // the splash has gone
-                                 "2.650 state Gaming",   "2.650 map 1/15",
+                                 "2.650 state Gaming",   "2.650 map 1/100",
                                  "4.350 state GameWin",
                                  "5.250 state Gaming",  // 0.9 s after the win
-                                 "5.250 map 2/15",       "6.600 state GameWin",
-                                 "7.500 state Gaming",   "7.500 map 3/15",
+                                 "5.250 map 2/100",      "6.600 state GameWin",
+                                 "7.500 state Gaming",   "7.500 map 3/100",
                                  "8.300 fail Black",     "8.300 state GameOver",
                                  "8.300 fail White",
                                  "9.000 state Gaming",  // 0.7 s after the failure
                                  "10.800 state GameWin", "11.700 state Gaming",
-                                 "11.700 map 4/15",      "12.433 dialog-closed Button2",
+                                 "11.700 map 4/100",     "12.433 dialog-closed Button2",
                                  "12.833 screen home",   "12.833 state Ready",
                              }));
     EXPECT_TRUE(run.Events("error").empty());

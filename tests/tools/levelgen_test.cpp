@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -122,14 +123,15 @@ TEST(Report, ListsTheShippedLevelsWithTheirParsAndTheirCurve) {
         EXPECT_NE(lines[i].find(" par " + std::to_string(par) + ","), std::string::npos)
             << lines[i];
         // The bar of the curve is as long as the par.
-        const std::string& bar = lines[count + 2 + i];
+        const std::string& bar = lines[Catalogue().size() + 2 + i];
         EXPECT_EQ(bar.size() - bar.find('#'), par) << bar;
     }
-    // The fifteen shipped levels are one block; its mean par to one decimal.
+    // The first fifteen levels are the first chapter; its mean par to one decimal.
     std::ostringstream mean;
     mean.precision(1);
     mean << std::fixed << static_cast<double>(sum) / static_cast<double>(count);
-    EXPECT_EQ(lines.back(), "levels 1-15             " + mean.str());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "chapter 1               " + mean.str()),
+              lines.end());
 }
 
 TEST(Report, ChaptersGroupTheMeanPar) {
