@@ -6,6 +6,7 @@
 
 #include "EventInput.h"
 #include "Renderer.h"
+#include "RendererChoice.h"
 #include "WindowState.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TextInput.h"
@@ -86,10 +87,7 @@ Window::Window(Engine& engine, WindowOptions options) : _engine(engine) {
                                    size.x, size.y, flags);
         if (!_window) throw std::runtime_error("cannot open a window: " + SdlError());
         SDL_SetWindowMinimumSize(_window, MinWidth, MinHeight);
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        // No GPU (a virtual display, a remote session): draw in software.
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _renderer = CreateWindowRenderer(_window, engine.Errors());
         if (!_renderer) throw std::runtime_error("cannot draw in the window: " + SdlError());
         _draw = std::make_unique<Renderer>(_renderer, std::move(options.Assets), engine.Errors());
         _input = std::make_unique<EventInput>(engine.GetInput());
