@@ -7,6 +7,7 @@
 #include "EventInput.h"
 #include "Renderer.h"
 #include "RendererChoice.h"
+#include "SceneStamp.h"
 #include "WindowState.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TextInput.h"
@@ -139,6 +140,7 @@ bool Window::Pump() {
             open = false;
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT) FollowVisibility(event.window.event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             if (!IsFullscreen(_window))
                 SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
@@ -157,10 +159,37 @@ bool Window::Pump() {
 }
 
 void Window::Present(const Scene& scene) {
+    if (!_visible) return;
+    const uint64_t stamp = SceneStamp(scene);
+    if (!_stale && stamp == _shownStamp) return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     _draw->Draw(scene, width, height);
     SDL_RenderPresent(_renderer);
+    _shownStamp = stamp;
+    _stale = false;
+    ++_drawnFrames;
+}
+
+void Window::FollowVisibility(uint8_t windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _visible = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _visible = true;
+            _stale = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _stale = true;
+            break;
+        default:
+            break;
+    }
 }
 
 bool Window::WaitForWork(double seconds) {
