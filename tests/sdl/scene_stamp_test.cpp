@@ -43,13 +43,23 @@ class SceneStampTest : public ::testing::Test {
 
 TEST_F(SceneStampTest, EveryDrawnChangeShows) {
     const std::function<void()> changes[] = {
-        [&] { Piece().LocalPosition.x += 1; }, [&] { Piece().LocalScale.y = 2; },
-        [&] { Piece().Rotation = 90; },        [&] { Piece().Size.x = 90; },
-        [&] { Piece().Clip = true; },          [&] { Piece().SetActive(false); },
-        [&] { image->Sprite = "Hero"; },       [&] { image->Tint.a = 0.5f; },
-        [&] { image->SetEnabled(false); },     [&] { group->Alpha = 0.5f; },
-        [&] { label->SetText("Level 2"); },    [&] { label->Tint.r = 1; },
-        [&] { label->FontSize = 40; },         [&] { Piece().AddChild("Spark").Size = {4, 4}; },
+        [&] { Piece().LocalPosition.x += 1; },
+        [&] { Piece().LocalScale.y = 2; },
+        [&] { Piece().Rotation = 90; },
+        [&] { Piece().Size.x = 90; },
+        [&] { Piece().Clip = true; },
+        [&] { image->Sprite = "Hero"; },
+        [&] { image->Tint.a = 0.5f; },
+        [&] { image->SetEnabled(false); },
+        [&] { group->Alpha = 0.5f; },
+        [&] { label->SetText("Level 2"); },
+        [&] { label->Tint.r = 1; },
+        [&] { label->FontSize = 40; },
+        [&] {
+            Piece().AddChild("Spark").Size = {4, 4};
+        },
+        // Last: the piece is out of sight from here on.
+        [&] { Piece().SetActive(false); },
     };
     for (size_t i = 0; i < std::size(changes); ++i)
         EXPECT_TRUE(Shows(changes[i])) << "change " << i;
