@@ -43,7 +43,7 @@ bool WindowLoop::RunFrame() {
     _last = start;
     _engine.Frame(delta);
     _window.Present(_engine.GetScene());
-    if (_pace == Pace::SleepWhenIdle && _engine.OnlyDecorating()) {
+    if (_engine.OnlyDecorating()) {
         // Input cuts the wait short: the player's act is answered at the full rate.
         const double left = Seconds(start + DecorativeFrame - Clock::now());
         if (left > 0) _window.WaitForWork(left);
