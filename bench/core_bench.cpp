@@ -2,6 +2,7 @@
 // played to their end through the real rules, frame by frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchLevel.h"
 #include "GameScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/Hero.h"
@@ -13,20 +14,7 @@ namespace {
 
 using namespace lockstep;
 
-LevelRef Level(int size, BlockType fill) {
-    auto level = std::make_shared<LevelData>();
-    level->Row = level->Col = size;
-    for (MapType map : BothMaps)
-        for (int r = 0; r < size; ++r)
-            for (int c = 0; c < size; ++c) {
-                auto cell = std::make_shared<CellData>();
-                cell->RowIndex = r;
-                cell->ColIndex = c;
-                cell->BlockId = static_cast<int32_t>(r == 0 && c == 0 ? BlockType::Start : fill);
-                level->AddMapCell(map, cell);
-            }
-    return level;
-}
+using bench::SquareLevel;
 
 struct Game {
     Engine engine;
@@ -43,7 +31,7 @@ struct Game {
 
 void BM_CreateMapReusingViews(benchmark::State& state) {
     Game game;
-    const LevelRef level = Level(7, BlockType::Road);
+    const LevelRef level = SquareLevel(7, BlockType::Road);
     game.Map().CreateMap(level, 1);
     game.engine.Frame(Clock::FixedStep);
     for (auto _ : state) {
@@ -55,7 +43,7 @@ BENCHMARK(BM_CreateMapReusingViews);
 
 void BM_ThousandSwipes(benchmark::State& state) {
     Game game;
-    game.Map().CreateMap(Level(2, BlockType::Road), 1);
+    game.Map().CreateMap(SquareLevel(2, BlockType::Road), 1);
     game.engine.Frame(Clock::FixedStep);
     GameManager& rules = *Managers::Instance()->GameManager;
     for (auto _ : state) {

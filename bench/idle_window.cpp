@@ -1,13 +1,17 @@
-// CPU used by the windowed game in 10 s on its first screen: idle, or with one tween looping
-// for ever. Run it through idle_cpu.sh, which gives it a virtual display.
+// CPU used by the windowed game in 10 s on its home screen: idle, or with one tween looping for
+// ever, and the frames actually drawn. Run it through idle_cpu.sh, which gives it a virtual
+// display.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
+#include "GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/layout/Layout.h"
+#include "platform/scene/ScreenGroup.h"
 #include "platform/sdl/Window.h"
 #include "platform/sdl/WindowLoop.h"
 #include "platform/tween/Tweens.h"
@@ -23,6 +27,12 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+lockstep::Node& Find(lockstep::Engine& engine, const char* path) {
+    lockstep::Node* node = engine.GetScene().Find(path);
+    if (!node) throw std::runtime_error(std::string("idle_window: the layout has no ") + path);
+    return *node;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,21 +40,27 @@ int main(int argc, char** argv) {
     const bool looping = argc > 1 && std::strcmp(argv[1], "--looping-tween") == 0;
     const double seconds = 10;
 
+    // The layout carries the game's own widget kinds.
+    RegisterGameKinds();
     const Layout layout = Layout::Load(LOCKSTEP_ASSET_DIR "/layout.json");
     Engine engine;
     layout.BuildScreens(engine.GetScene().Root());
+    Find(engine, "UIHome").Get<ScreenGroup>()->Alpha = 1;
     Window window(engine, WindowOptions{{LOCKSTEP_ASSET_DIR, layout.Sprites()}, "/tmp"});
     WindowLoop loop(engine, window, WindowLoop::Pace::SleepWhenIdle);
     loop.RunFrame();
     if (looping)
-        engine.Tweens().Play(
-            LocalMoveAxis(*engine.GetScene().Find("UITitle/Logo"), Axis::Y, 400, 0.5)
-                ->SetLoops(-1, LoopType::Yoyo));
+        engine.Tweens().Play(LocalMoveAxis(Find(engine, "UIHome/Logo"), Axis::Y, 400, 0.5)
+                                 ->SetLoops(-1, LoopType::Yoyo));
 
     const double cpuBefore = CpuSeconds();
+    const int64_t drawnBefore = window.DrawnFrames();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds))
         if (!loop.RunFrame()) break;
-    std::printf("%s: %.3f CPU seconds in %.0f s\n", looping ? "looping tween" : "idle",
-                CpuSeconds() - cpuBefore, seconds);
+    const double cpu = CpuSeconds() - cpuBefore;
+    const int64_t drawn = window.DrawnFrames() - drawnBefore;
+    std::printf("%s: %.3f CPU seconds in %.0f s, %lld frames drawn (%.2f ms CPU each)\n",
+                looping ? "looping tween" : "idle", cpu, seconds, static_cast<long long>(drawn),
+                drawn > 0 ? cpu * 1000 / static_cast<double>(drawn) : 0.0);
 }

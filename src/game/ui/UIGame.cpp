@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include "game/core/AssetManager.h"
 #include "game/core/AudioManager.h"
@@ -160,6 +160,8 @@ float HintRotation(MoveDirection direction) {
 constexpr double PulseTime = 0.6;
 constexpr float PulseScale = 1.25f;
 constexpr float PulseAlpha = 0.45f;
+// Five pulses, then the arrow rests at its full size: the player has seen it by then.
+constexpr int PulseHalves = 10;
 }  // namespace
 
 void UIGame::ShowHint(MoveDirection direction) {
@@ -181,10 +183,12 @@ void UIGame::ShowHint(MoveDirection direction) {
         TweenManager& tweens = GetEngine().Tweens();
         _hintPulse[2 * k] = tweens.Play(ScaleTo(*arrow, {PulseScale, PulseScale, 1}, PulseTime)
                                             ->SetEase(Ease::InQuad)
-                                            .SetLoops(-1, LoopType::Yoyo));
+                                            .SetLoops(PulseHalves, LoopType::Yoyo)
+                                            .SetDecorative());
         _hintPulse[2 * k + 1] = tweens.Play(FadeTo(*image, PulseAlpha, PulseTime)
                                                 ->SetEase(Ease::InQuad)
-                                                .SetLoops(-1, LoopType::Yoyo));
+                                                .SetLoops(PulseHalves, LoopType::Yoyo)
+                                                .SetDecorative());
     }
 }
 

@@ -28,6 +28,9 @@ constexpr Swing Swings[] = {
 };
 static_assert(std::size(Swings) == UIGuide::Arrows);
 constexpr double HalfSwing = 0.5;
+// Twelve swings there and back, then the arrows rest where the layout put them until the player
+// presses a key: a guide left waiting costs nothing.
+constexpr int HalfSwings = 24;
 }  // namespace
 
 void UIGuide::OnCreate() {
@@ -40,8 +43,11 @@ void UIGuide::OnCreate() {
     for (size_t i = 0; i < Arrows; ++i) _placed[i] = (this->*Swings[i].arrow)->LocalPosition;
     // A player on the keyboard dismisses it with a key instead of a click.
     _keyListener = GetEngine().GetInput().AddKeyListener([this](const std::string& key) {
-        if (ScreenGroup->BlocksPointers && (key == "Return" || key == "Escape" || key == "Space"))
+        if (!ScreenGroup->BlocksPointers) return;
+        if (key == "Return" || key == "Escape" || key == "Space")
             Dismiss();
+        else
+            StartArrows();  // arrows that came to rest swing again
     });
 }
 
@@ -58,12 +64,13 @@ void UIGuide::SetActive(bool active) {
 
 void UIGuide::StartArrows() {
     // Shown again while shown: the swing already runs, and a second one would fight it.
-    if (_swings[0]) return;
+    if (_swings[0] && _swings[0]->IsPlaying()) return;
     for (size_t i = 0; i < Arrows; ++i) {
         const Swing& swing = Swings[i];
         _swings[i] = GetEngine().Tweens().Play(
             LocalMoveAxis(*(this->*swing.arrow), swing.axis, swing.target, HalfSwing)
-                ->SetLoops(-1, LoopType::Yoyo));
+                ->SetLoops(HalfSwings, LoopType::Yoyo)
+                .SetDecorative());
     }
 }
 

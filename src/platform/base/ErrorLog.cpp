@@ -22,6 +22,10 @@ void ErrorLog::Report(const std::string& message) {
     _trace.Emit("error", {{"message", message}});
 }
 
+void ErrorLog::Note(const std::string& message) const {
+    if (!Quiet) std::cerr << "lockstep: " << message << '\n';
+}
+
 void ErrorLog::ReportCurrent(std::string_view context) {
     std::string prefix = context.empty() ? std::string{} : std::string(context) + ": ";
     Report(prefix + MessageOf(std::current_exception()));

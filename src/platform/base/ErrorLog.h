@@ -18,6 +18,9 @@ class ErrorLog {
     explicit ErrorLog(Trace& trace) : _trace(trace) {}
 
     void Report(const std::string& message);
+    // A fact worth knowing when reading the log (which renderer draws), not a failure: standard
+    // error only, neither kept nor traced.
+    void Note(const std::string& message) const;
     // The message of the exception in flight (call inside a catch block).
     void ReportCurrent(std::string_view context);
 

@@ -19,10 +19,18 @@ void Engine::Frame(double delta) {
 }
 
 bool Engine::Busy() const {
+    return _tweens.Playing() > 0 || Pending();
+}
+
+bool Engine::OnlyDecorating() const {
+    return _tweens.OnlyDecorative() && !Pending();
+}
+
+bool Engine::Pending() const {
     // A delayed call that is not due yet is no reason to run frames: the loop sleeps until
     // NextDueIn says.
-    return _awakeFrame == _clock.Frame() || _tweens.Playing() > 0 || _scheduler.NextDueIn() == 0 ||
-           _tasks.HasPosted() || _tasks.Outside() > 0 || _input.HasPending();
+    return _awakeFrame == _clock.Frame() || _scheduler.NextDueIn() == 0 || _tasks.HasPosted() ||
+           _tasks.Outside() > 0 || _input.HasPending();
 }
 
 }  // namespace lockstep

@@ -57,12 +57,17 @@ class Engine {
 
     // Something animates or is queued for the next frame, so that frame has work to do.
     bool Busy() const;
+    // Busy with decorative tweens alone: the next frame may come later than the display could.
+    bool OnlyDecorating() const;
     // For components that animate without tweens (a gliding list): keeps the next frame coming.
     void StayAwake() { _awakeFrame = _clock.Frame(); }
     // Seconds until the next delayed call is due; negative when none waits.
     double NextDueIn() const { return _scheduler.NextDueIn(); }
 
   private:
+    // Busy with anything but tweens.
+    bool Pending() const;
+
     AppInfo _app;
     Clock _clock;
     Trace _trace{_clock};

@@ -1,9 +1,14 @@
-// Sound on the audio device through SDL2_mixer: one music stream and overlapping effects.
+// Sound on the audio device through SDL2_mixer: one music stream and overlapping effects. The
+// device sleeps (closed, so its thread stops waking the process) while nothing can be heard: the
+// music muted, or the window out of sight, and no effect playing. The music then resumes where it
+// left off.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/engine/Audio.h"
@@ -26,9 +31,31 @@ class MixerAudio : public AudioOutput {
     void StopMusic() override;
     void PlayEffect(const std::string& clip, float volume) override;
 
+    // Once a frame: pauses the music while it cannot be heard, and lets the device sleep once
+    // nothing has played for a moment.
+    void Settle(bool windowVisible);
+
   private:
     struct Device;
-    std::unique_ptr<Device> _device;  // none when the device could not be opened
+    bool MusicHeard() const;
+    void Wake();
+    void Sleep();
+    void StartMusic();
+    std::filesystem::path File(const std::string& clip);
+    void Report(const std::string& clip, const std::string& message);
+
+    std::map<std::string, std::filesystem::path> _files;
+    ErrorLog& _errors;
+    std::set<std::string> _reported;  // clips that failed to load, reported once each
+    bool _subsystem = false;          // SDL's audio is initialised
+    bool _usable = false;             // false: the device failed to open, silence for the run
+    std::unique_ptr<Device> _device;  // none while asleep
+    std::string _music;               // empty: no music wanted
+    bool _loop = false;
+    float _volume = 1;
+    double _position = 0;  // seconds into the music where it resumes
+    bool _visible = true;
+    uint64_t _silentSince = 0;
 };
 
 }  // namespace lockstep

@@ -6,6 +6,8 @@
 
 #include "EventInput.h"
 #include "Renderer.h"
+#include "RendererChoice.h"
+#include "SceneStamp.h"
 #include "WindowState.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TextInput.h"
@@ -86,10 +88,7 @@ Window::Window(Engine& engine, WindowOptions options) : _engine(engine) {
                                    size.x, size.y, flags);
         if (!_window) throw std::runtime_error("cannot open a window: " + SdlError());
         SDL_SetWindowMinimumSize(_window, MinWidth, MinHeight);
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        // No GPU (a virtual display, a remote session): draw in software.
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _renderer = CreateWindowRenderer(_window, engine.Errors());
         if (!_renderer) throw std::runtime_error("cannot draw in the window: " + SdlError());
         _draw = std::make_unique<Renderer>(_renderer, std::move(options.Assets), engine.Errors());
         _input = std::make_unique<EventInput>(engine.GetInput());
@@ -140,6 +139,7 @@ bool Window::Pump() {
             open = false;
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT) FollowVisibility(event.window.event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             if (!IsFullscreen(_window))
                 SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
@@ -163,10 +163,37 @@ void Window::Present(const Scene& scene) {
     // off brings no text. Started only in the next Pump, the first letter typed into a dialog
     // that had just opened was lost.
     FollowTextFocus();
+    if (!_visible) return;
+    const uint64_t stamp = SceneStamp(scene);
+    if (!_stale && stamp == _shownStamp) return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     _draw->Draw(scene, width, height);
     SDL_RenderPresent(_renderer);
+    _shownStamp = stamp;
+    _stale = false;
+    ++_drawnFrames;
+}
+
+void Window::FollowVisibility(uint8_t windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _visible = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _visible = true;
+            _stale = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _stale = true;
+            break;
+        default:
+            break;
+    }
 }
 
 bool Window::WaitForWork(double seconds) {

@@ -3,6 +3,7 @@
 // Alt+Enter, and remembers its size and fullscreen flag between runs.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,9 +37,16 @@ class Window {
 
     // Turns the events that have arrived into engine input; false once the window was closed.
     bool Pump();
-    // Draws the scene and shows it; waits for the display's refresh where it can. Text input is
+    // Draws the scene and shows it; waits for the display's refresh where it can. Skipped when
+    // the picture would be the one already shown, or nobody can see the window. Text input is
     // on from here while a field holds the focus.
     void Present(const Scene& scene);
+    // The next Present draws even an unchanged picture.
+    void Invalidate() { _stale = true; }
+    // Frames actually drawn and shown since the window opened.
+    int64_t DrawnFrames() const { return _drawnFrames; }
+    // False while the window is hidden or minimised.
+    bool Visible() const { return _visible; }
     // Sleeps until an event arrives or `seconds` pass, but no longer than MaxWait so that a stop
     // request from outside is seen; negative: nothing is due. True when an event arrived.
     bool WaitForWork(double seconds);
@@ -54,6 +62,7 @@ class Window {
     void ToggleFullscreen();
     void FollowTextFocus();
     void Remember();
+    void FollowVisibility(uint8_t windowEvent);
 
     Engine& _engine;
     std::filesystem::path _stateFile;
@@ -64,6 +73,11 @@ class Window {
     int _windowedWidth = 0;  // the size to restore after fullscreen, and to remember
     int _windowedHeight = 0;
     bool _typing = false;
+    bool _visible = true;
+    // The shown picture no longer stands (resized, uncovered): the next frame draws anew.
+    bool _stale = true;
+    uint64_t _shownStamp = 0;
+    int64_t _drawnFrames = 0;
 };
 
 }  // namespace lockstep

@@ -12,6 +12,12 @@ WindowFrontend::WindowFrontend(Engine& engine, WindowOptions window,
       _speakers(std::move(sounds), engine.Errors()),
       _loop(engine, _window, pace) {}
 
+bool WindowFrontend::RunFrame() {
+    const bool open = _loop.RunFrame();
+    _speakers.Settle(_window.Visible());
+    return open;
+}
+
 void WindowFrontend::SaveScreenshot(const std::string& file) {
     _window.SaveScreenshot(_engine.GetScene(), file);
 }

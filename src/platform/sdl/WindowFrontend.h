@@ -20,7 +20,7 @@ class WindowFrontend : public Frontend {
     WindowFrontend(Engine& engine, WindowOptions window,
                    std::map<std::string, std::filesystem::path> sounds, WindowLoop::Pace pace);
 
-    bool RunFrame() override { return _loop.RunFrame(); }
+    bool RunFrame() override;
     // The window paces its own frames.
     void Rest() override {}
     void SaveScreenshot(const std::string& file) override;

@@ -11,6 +11,8 @@ namespace lockstep {
 namespace {
 // Where presenting does not wait for the display (a virtual one), frames still come no faster.
 constexpr std::chrono::microseconds MinFrame{16667};
+// A swinging arrow or a pulse reads as smooth at this rate, for a quarter of the frames.
+constexpr std::chrono::microseconds DecorativeFrame{66667};
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -41,7 +43,13 @@ bool WindowLoop::RunFrame() {
     _last = start;
     _engine.Frame(delta);
     _window.Present(_engine.GetScene());
-    std::this_thread::sleep_until(start + MinFrame);
+    if (_engine.OnlyDecorating()) {
+        // Input cuts the wait short: the player's act is answered at the full rate.
+        const double left = Seconds(start + DecorativeFrame - Clock::now());
+        if (left > 0) _window.WaitForWork(left);
+    } else {
+        std::this_thread::sleep_until(start + MinFrame);
+    }
     return true;
 }
 

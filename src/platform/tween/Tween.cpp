@@ -17,6 +17,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     return *this;
 }
 
+Tween& Tween::SetDecorative() {
+    _decorative = true;
+    return *this;
+}
+
 Tween& Tween::SetUpdate(UpdateKind kind) {
     _update = kind;
     return *this;

@@ -29,11 +29,15 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // Rounds in all; -1 loops for ever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetUpdate(UpdateKind kind);
+    // It only adorns a screen at rest (a swinging arrow, a pulse): a window may show it at a lower
+    // frame rate.
+    Tween& SetDecorative();
     // Runs once, when the tween completes (never for a killed tween).
     Tween& OnComplete(std::function<void()> callback);
 
     double Duration() const { return _duration; }
     UpdateKind Update() const { return _update; }
+    bool Decorative() const { return _decorative; }
     bool IsComplete() const { return _complete; }
     bool IsKilled() const { return _killed; }
     bool IsPlaying() const { return !_complete && !_killed; }
@@ -57,6 +61,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     int _loops = 1;
     LoopType _loopType = LoopType::Restart;
     UpdateKind _update = UpdateKind::Normal;
+    bool _decorative = false;
     bool _begun = false;
     bool _complete = false;
     bool _killed = false;

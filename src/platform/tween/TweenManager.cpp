@@ -1,5 +1,6 @@
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/ErrorLog.h"
@@ -29,6 +30,11 @@ void TweenManager::Advance(double scaledDelta, double unscaledDelta) {
         }
     }
     std::erase_if(_running, [](const Entry& e) { return !e.tween->IsPlaying(); });
+}
+
+bool TweenManager::OnlyDecorative() const {
+    return !_running.empty() && std::all_of(_running.begin(), _running.end(),
+                                            [](const Entry& e) { return e.tween->Decorative(); });
 }
 
 void TweenManager::KillAll() {

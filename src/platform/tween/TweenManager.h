@@ -30,6 +30,8 @@ class TweenManager {
     void Advance(double scaledDelta, double unscaledDelta);
 
     size_t Playing() const { return _running.size(); }
+    // Some play, and every one of them is decorative.
+    bool OnlyDecorative() const;
     void KillAll();
 
   private:
