@@ -6,7 +6,8 @@ namespace lockstep {
 
 const char* const Usage =
     "usage: lockstep [--headless] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
-    "                [--device-id SECRET] [--lang NAME]\n";
+    "                [--device-id SECRET] [--lang NAME]\n"
+    "       lockstep --help | --version\n";
 
 namespace {
 struct ValueOption {
@@ -33,6 +34,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.Version = true;
             continue;
         }
         const ValueOption* option = nullptr;

@@ -16,6 +16,7 @@ struct Options {
     std::string DeviceId;  // stands in for the machine's identity
     std::string Lang;      // overrides the system language name
     bool Help = false;
+    bool Version = false;
 };
 
 struct OptionsError : std::runtime_error {

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
+    if (options.Version) {
+        std::cout << "lockstep " LOCKSTEP_VERSION "\n";
+        return ExitOk;
+    }
     try {
         return RunGame(options);
     } catch (const OptionsError& e) {

@@ -31,6 +31,7 @@ using nlohmann::json;
 
 constexpr const char* Usage = R"(usage: lockstep-admin [--data-dir DIR] COMMAND ...
        lockstep-admin --server URL --app-id ID COMMAND ...
+       lockstep-admin --help | --version
 
 The store is DIR/store.sqlite; without --data-dir, DIR is the game's own data folder. With
 --server, the levels are those of the server whose API is at URL (https://, or http:// on this
@@ -72,6 +73,7 @@ struct UsageError : std::runtime_error {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     std::string dataDir;
     std::string server;
     std::string appId;
@@ -109,6 +111,10 @@ CommandLine Parse(const std::vector<std::string>& args) {
     for (; i < args.size() && args[i].starts_with("-"); ++i) {
         if (args[i] == "--help") {
             line.help = true;
+            return line;
+        }
+        if (args[i] == "--version") {
+            line.version = true;
             return line;
         }
         const struct {
@@ -441,6 +447,10 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (line.help) {
         out << Usage;
+        return 0;
+    }
+    if (line.version) {
+        out << "lockstep-admin " LOCKSTEP_VERSION "\n";
         return 0;
     }
     // What is reported without refusing the command (a repaired file mode, a damaged level)

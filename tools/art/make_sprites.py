@@ -40,6 +40,7 @@ W_GAP_SHADE = "#5c5c5c"
 W_GAP_FLOOR = "#858585"
 # Interface greys
 CHARCOAL = "#333333"
+GREY_ICON_TILE = "#8c8c8c"
 INK = "#2b2b2b"
 GREY_BORDER = "#d6d6d6"
 GREY_TRACK = "#d9d9d9"
@@ -502,7 +503,7 @@ def padlock(open_):
 
 
 # --- Logo -----------------------------------------------------------------------------------
-def logo():
+def logo_body():
     """Two square links that interlock: a dark one and a light one, each passing over the
     other once."""
     side, r, w = 120, 24, 22
@@ -530,7 +531,20 @@ def logo():
         path(seg(20), fill="none", stroke=light_edge, stroke_width=w + edge),
         path(seg(26), fill="none", stroke=light_fill, stroke_width=w),
     ]
-    return svg(256, 256, body)
+    return body
+
+
+def logo():
+    return svg(256, 256, logo_body())
+
+
+def app_icon():
+    """The menu's icon: the logo on a mid-grey tile, so that both links read on a light or a
+    dark desktop. Desktop icon renderers want the SVG namespace, which nanosvg ignores."""
+    body = [rect(8, 8, 240, 240, 52, fill=GREY_ICON_TILE),
+            '<g transform="translate(128 128) scale(0.8) translate(-128 -128)">']
+    body += ["  " + line for line in logo_body()] + ["</g>"]
+    return svg(256, 256, body).replace("<svg ", '<svg xmlns="http://www.w3.org/2000/svg" ', 1)
 
 
 # --- Interface pieces -----------------------------------------------------------------------
@@ -619,6 +633,7 @@ SPRITES = {
     "ToolRing": tool_ring,
     "Card": card,
     "Logo": logo,
+    "AppIcon": app_icon,
     "Button": lambda: button(WHITE),
     "ButtonDark": lambda: button(CHARCOAL),
     "Panel": panel,
