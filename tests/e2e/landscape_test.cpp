@@ -10,8 +10,11 @@ namespace {
 
 const std::filesystem::path Golden = std::filesystem::path(LOCKSTEP_GOLDEN_DIR);
 
+// A level made in the editor gets a new id in every run, whatever the window.
 std::vector<nlohmann::json> Flow(std::vector<nlohmann::json> trace) {
     std::erase_if(trace, [](const nlohmann::json& line) { return line["ev"] == "row"; });
+    for (auto& line : trace)
+        if (line["ev"] == "result") line.erase("id");
     return trace;
 }
 
