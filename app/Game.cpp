@@ -193,12 +193,19 @@ ExitStatus RunGame(const Options& options) {
     // The one place that asks whether the run is headless.
     std::unique_ptr<Frontend> frontend;
     if (options.Headless) {
-        frontend = std::make_unique<HeadlessFrontend>(engine, sprites, StopRequested);
+        auto headless = std::make_unique<HeadlessFrontend>(engine, sprites, StopRequested);
+        if (options.Window) headless->SetOutput(options.Window->Width, options.Window->Height);
+        frontend = std::move(headless);
     } else {
         // A script's waits count game time, so it gets steady frames; a player's game sleeps
         // whenever nothing moves.
         frontend = std::make_unique<WindowFrontend>(
-            engine, WindowOptions{sprites, dataDir}, SoundFiles(assets, layout),
+            engine,
+            WindowOptions{sprites, dataDir,
+                          options.Window ? std::optional<std::pair<int, int>>(std::pair{
+                                               options.Window->Width, options.Window->Height})
+                                         : std::nullopt},
+            SoundFiles(assets, layout),
             script ? WindowLoop::Pace::Steady : WindowLoop::Pace::SleepWhenIdle);
     }
     engine.Audio().SetDevice(&frontend->Speakers());

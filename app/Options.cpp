@@ -1,12 +1,13 @@
 #include "Options.h"
 
 #include <array>
+#include <string>
 
 namespace lockstep {
 
 const char* const Usage =
     "usage: lockstep [--headless] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
-    "                [--device-id SECRET] [--lang NAME]\n"
+    "                [--device-id SECRET] [--lang NAME] [--window WIDTHxHEIGHT]\n"
     "       lockstep --help | --version\n";
 
 namespace {
@@ -14,13 +15,35 @@ struct ValueOption {
     const char* name;
     std::string Options::*field;
 };
-constexpr std::array<ValueOption, 5> ValueOptions{{
+constexpr std::array<ValueOption, 6> ValueOptions{{
     {"--data-dir", &Options::DataDir},
     {"--script", &Options::Script},
     {"--trace", &Options::Trace},
     {"--device-id", &Options::DeviceId},
     {"--lang", &Options::Lang},
+    {"--window", &Options::WindowText},
 }};
+
+// Beyond any real screen; a larger side is a slip of the keyboard.
+constexpr int MaxSide = 32768;
+
+WindowSize ParseWindowSize(const std::string& text) {
+    const auto bad = [&] {
+        return OptionsError("--window needs WIDTHxHEIGHT, both from 1 to " +
+                            std::to_string(MaxSide) + ": " + text);
+    };
+    const size_t x = text.find('x');
+    if (x == std::string::npos) throw bad();
+    const auto side = [&](const std::string& digits) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            throw bad();
+        const int value = std::stoi(digits);
+        if (value < 1 || value > MaxSide) throw bad();
+        return value;
+    };
+    return {side(text.substr(0, x)), side(text.substr(x + 1))};
+}
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -50,6 +73,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         seen.push_back(arg);
         options.*(option->field) = args[++i];
     }
+    if (!options.WindowText.empty()) options.Window = ParseWindowSize(options.WindowText);
     return options;
 }
 

@@ -97,4 +97,13 @@ inline std::string Admin(const std::string& arguments) {
     return Slurp(out);
 }
 
+// A store of the test's own holding only the levels of `catalogue`: the recorded tour was made
+// on the fifteen levels the game first shipped with and ends at the last one's dialog, so it
+// plays on those alone, not on the catalogue that grew after them.
+inline void HoldOnlyTheTourLevels(const std::filesystem::path& catalogue) {
+    TestDir();
+    Admin("init --empty");
+    Admin("import '" + catalogue.string() + "' --approve");
+}
+
 }  // namespace lockstep::e2e

@@ -51,16 +51,8 @@ nlohmann::json AsRecorded(nlohmann::json line) {
     return line;
 }
 
-// The tour was recorded on the fifteen levels the game first shipped with and ends at the last
-// one's dialog, so its store holds those fifteen alone, not the catalogue that grew after them.
-void HoldOnlyTheTourLevels() {
-    TestDir();
-    Admin("init --empty");
-    Admin("import '" + (Golden / "levels.json").string() + "' --approve");
-}
-
 TEST(Golden, ATourOfTheGameGivesTheRecordedTraceLineForLine) {
-    HoldOnlyTheTourLevels();
+    HoldOnlyTheTourLevels(Golden / "levels.json");
     Outcome run = RunGame(Slurp(Golden / "tour.txt"), "", Launch::Again);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::erase_if(run.trace, AddedSinceRecording);

@@ -203,6 +203,14 @@ void MapManager::RequireStarts(const ::lockstep::LevelData& level) {
     }
 }
 
+void MapManager::FollowBoards() {
+    for (auto [marker, end] : {std::pair{BlackDes, BlackEnd}, std::pair{WhiteDes, WhiteEnd}})
+        if (marker && end) marker->SetWorldPosition(end->Owner().WorldPosition());
+    for (Hero* hero : {BlackHero, WhiteHero})
+        if (hero && hero->CurBlock)
+            hero->Owner().SetWorldPosition(hero->CurBlock->Owner().WorldPosition());
+}
+
 void MapManager::ResetGame() {
     for (auto [hero, start] :
          {std::pair{BlackHero, BlackStart}, std::pair{WhiteHero, WhiteStart}}) {

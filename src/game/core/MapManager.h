@@ -76,6 +76,8 @@ class MapManager : public Component {
     // since a board without one would have no piece to move. Throws UnbuildableLevel.
     static void RequireStarts(const ::lockstep::LevelData& level);
     void ResetGame();
+    // After the boards moved (the canvas turned): the marks and the pieces back over their cells.
+    void FollowBoards();
     void OnExitMap();
     void CreateBlock(MapType mapType, int row, int col, const CellData& data);
     Block* GetNeighbor(MapType mapType, Block* block, MoveDirection direction) const;

@@ -104,6 +104,10 @@ void FitPanel(Node* panel, const Node& board) {
 void UIGame::OnLayout() {
     FitPanel(_blackPanel, *BlackMap);
     FitPanel(_whitePanel, *WhiteMap);
+    // The pieces and marks are the screen's children, put over their cells by position.
+    const Vec3 boardAt = BlackMap->WorldPosition();
+    if (_boardAt && *_boardAt != boardAt) Registry().MapManager->FollowBoards();
+    _boardAt = boardAt;
 }
 
 void UIGame::SetLevelIdText(const std::string& text) {

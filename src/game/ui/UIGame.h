@@ -70,7 +70,8 @@ class UIGame : public UIScreen {
     void MoveDown();
 
     void OnCreate() override;
-    // The panels behind the boards follow the size of the level on them.
+    // The panels behind the boards follow the size of the level on them, and the pieces follow
+    // the boards when the canvas turns.
     void OnLayout() override;
     bool Handles(PointerKind kind) const override;
     void OnPointer(const PointerEvent& event) override;
@@ -82,6 +83,7 @@ class UIGame : public UIScreen {
     Node* _blackPanel = nullptr;
     Node* _whitePanel = nullptr;
     Node* _undoIcon = nullptr;
+    std::optional<Vec3> _boardAt;  // where the Black board was at the last layout
     // Made at the first win, after the pieces, so that it is drawn above them.
     Node* _resultBanner = nullptr;
     std::unique_ptr<GameFeedback> _feedback;

@@ -7,6 +7,7 @@
 
 #include "platform/layout/LayoutPlacement.h"
 #include "platform/layout/LayoutProps.h"
+#include "platform/layout/Orientation.h"
 #include "platform/scene/Node.h"
 
 namespace lockstep {
@@ -73,22 +74,39 @@ class Layout::Builder {
         return node;
     }
 
-    static void Place(Node& node, LayoutProps& props) {
-        node.LocalPosition = props.Get("pos", Vec3{});
-        node.Size = props.Get("size", Vec2{});
-        if (node.Size.x < 0 || node.Size.y < 0) props.Fail("size", "must not be negative");
-        node.LocalScale = props.Get("scale", Vec3{1, 1, 1});
-        node.Rotation = props.Get("rot", 0.0f);
+    // The keys of a place, each defaulting to `given`'s.
+    static Placement ReadPlace(LayoutProps& props, Placement given) {
+        given.Pos = props.Get("pos", given.Pos);
+        given.Size = props.Get("size", given.Size);
+        if (given.Size.x < 0 || given.Size.y < 0) props.Fail("size", "must not be negative");
+        given.Scale = props.Get("scale", given.Scale);
         if (props.Get("stretch", false)) {
             if (props.Has("anchorMin") || props.Has("anchorMax"))
                 props.Fail("stretch", "not together with anchorMin or anchorMax");
-            node.AnchorMin = {0, 0};
-            node.AnchorMax = {1, 1};
+            given.AnchorMin = {0, 0};
+            given.AnchorMax = {1, 1};
         }
-        node.AnchorMin = props.Get("anchorMin", node.AnchorMin);
-        node.AnchorMax = props.Get("anchorMax", node.AnchorMax);
+        given.AnchorMin = props.Get("anchorMin", given.AnchorMin);
+        given.AnchorMax = props.Get("anchorMax", given.AnchorMax);
+        return given;
+    }
+
+    static void Place(Node& node, LayoutProps& props) {
+        ReadPlace(props, {Vec3{}, Vec2{}, {0.5f, 0.5f}, {0.5f, 0.5f}, Vec3{1, 1, 1}}).ApplyTo(node);
+        node.Rotation = props.Get("rot", 0.0f);
         node.SetActive(props.Get("active", true));
         node.Clip = props.Get("clip", false);
+        if (const json* turned = props.Take("landscape")) Turn(node, *turned, props);
+    }
+
+    // The node's place on the turned canvas: what the block gives, the rest as in portrait.
+    static void Turn(Node& node, const json& block, LayoutProps& props) {
+        if (!block.is_object()) props.Fail("landscape", "expected an object");
+        const Placement portrait = Placement::Of(node);
+        LayoutProps turned(block, props.Where() + "landscape ");
+        const Placement landscape = ReadPlace(turned, portrait);
+        turned.Finish();
+        node.Add<Orientable>(portrait, landscape);
     }
 
     static const json* ArrayOf(LayoutProps& props, std::string_view key) {
@@ -251,6 +269,7 @@ Layout Layout::Load(const std::filesystem::path& file) {
 
 void Layout::BuildScreens(Node& root) const {
     root.Size = _data->canvas;
+    root.Add<CanvasShape>(_data->canvas);
     for (size_t i = 0; i < _data->screens.size(); ++i)
         root.AddChild(Builder(*this, false).Tree(_data->screens[i], i));
 }

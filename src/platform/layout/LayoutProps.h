@@ -80,6 +80,8 @@ class LayoutProps {
     void Finish() const;
 
     const Layout& GetLayout() const { return *_layout; }
+    // How this reader's errors begin.
+    const std::string& Where() const { return _where; }
 
   private:
     std::string Context(std::string_view key) const;

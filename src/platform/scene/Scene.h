@@ -44,6 +44,11 @@ class Scene {
     // The product of the screen-group opacities from the root down to the node.
     float GroupAlpha(const Node& node) const;
 
+    // The pixel size of what the scene is shown on, told by the frontend; zero until it is known.
+    // The layout picks its arrangement from its shape, so the game never asks the window.
+    Vec2 Output;
+    bool Landscape() const { return Output.x > Output.y; }
+
   private:
     friend class Node;
     friend class Component;

@@ -19,12 +19,18 @@ bool HeadlessFrontend::RunFrame() {
     return true;
 }
 
+void HeadlessFrontend::SetOutput(int width, int height) {
+    _width = width;
+    _height = height;
+    _engine.GetScene().Output = {static_cast<float>(width), static_cast<float>(height)};
+}
+
 void HeadlessFrontend::Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
 }
 
 void HeadlessFrontend::SaveScreenshot(const std::string& file) {
-    lockstep::SaveScreenshot(_engine.GetScene(), _sprites, file, _engine.Errors());
+    lockstep::SaveScreenshot(_engine.GetScene(), _sprites, file, _engine.Errors(), _width, _height);
 }
 
 }  // namespace lockstep

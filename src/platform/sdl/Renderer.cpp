@@ -81,12 +81,12 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteAssets assets, ErrorLog& errors
       _texts(renderer, errors) {}
 
 void Renderer::Draw(const Scene& scene, int width, int height) {
-    _box = Letterbox::Fit(width, height);
+    _box = Letterbox::Fit(width, height, scene);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, BarColor.r, BarColor.g, BarColor.b, BarColor.a);
     SDL_RenderClear(_renderer);
-    const SDL_Rect canvas = PixelRect({0, 0}, {Letterbox::CanvasWidth, Letterbox::CanvasHeight});
+    const SDL_Rect canvas = PixelRect({0, 0}, _box.Canvas());
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderFillRect(_renderer, &canvas);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

@@ -102,8 +102,8 @@ void SavePng(const Pixels& pixels, const std::string& file) {
 }
 
 void SaveScreenshot(const Scene& scene, const SpriteAssets& assets, const std::string& file,
-                    ErrorLog& errors) {
-    SavePng(DrawOffscreen(scene, assets, errors), file);
+                    ErrorLog& errors, int width, int height) {
+    SavePng(DrawOffscreen(scene, assets, errors, width, height), file);
 }
 
 }  // namespace lockstep

@@ -23,6 +23,7 @@ Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& e
 void SavePng(const Pixels& pixels, const std::string& file);
 
 void SaveScreenshot(const Scene& scene, const SpriteAssets& assets, const std::string& file,
-                    ErrorLog& errors);
+                    ErrorLog& errors, int width = static_cast<int>(Letterbox::CanvasWidth),
+                    int height = static_cast<int>(Letterbox::CanvasHeight));
 
 }  // namespace lockstep

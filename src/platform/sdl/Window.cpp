@@ -80,6 +80,9 @@ Window::Window(Engine& engine, WindowOptions options) : _engine(engine) {
             size = {std::clamp(saved->Width, MinWidth, std::max(usable.w, MinWidth)),
                     std::clamp(saved->Height, MinHeight, std::max(usable.h, MinHeight))};
         }
+        if (options.Size)
+            size = {std::max(options.Size->first, MinWidth),
+                    std::max(options.Size->second, MinHeight)};
         _windowedWidth = size.x;
         _windowedHeight = size.y;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -120,7 +123,7 @@ PointerMapping Window::Mapping() const {
     SDL_GetRendererOutputSize(_renderer, &pixelsW, &pixelsH);
     SDL_GetWindowSize(_window, &pointsW, &pointsH);
     PointerMapping mapping;
-    mapping.Box = Letterbox::Fit(pixelsW, pixelsH);
+    mapping.Box = Letterbox::Fit(pixelsW, pixelsH, _engine.GetScene());
     mapping.Output = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
     if (pointsW > 0 && pointsH > 0)
         mapping.PixelsPerPoint = {mapping.Output.x / static_cast<float>(pointsW),
@@ -130,6 +133,7 @@ PointerMapping Window::Mapping() const {
 
 bool Window::Pump() {
     PointerMapping mapping = Mapping();
+    _engine.GetScene().Output = mapping.Output;
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -144,6 +148,7 @@ bool Window::Pump() {
             if (!IsFullscreen(_window))
                 SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
             mapping = Mapping();
+            _engine.GetScene().Output = mapping.Output;
         }
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             const SDL_Keycode sym = event.key.keysym.sym;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/PointerMapping.h"
 #include "platform/sdl/SpriteAssets.h"
@@ -25,6 +27,8 @@ struct WindowOptions {
     SpriteAssets Assets;
     // Where window.json lives; empty: the per-user data folder.
     std::filesystem::path DataDir;
+    // Width and height in screen points to open at, over the remembered size (a test's).
+    std::optional<std::pair<int, int>> Size = std::nullopt;
 };
 
 class Window {
