@@ -10,19 +10,13 @@
 #include "Shipped.h"
 #include "puzzle/LevelRecord.h"
 #include "puzzle/ShareCode.h"
+#include "puzzle/Symmetry.h"
 
 namespace lockstep::test {
 namespace {
 
 bool SameGrids(const LevelData& a, const LevelData& b) {
-    if (a.Row != b.Row || a.Col != b.Col) return false;
-    for (const MapType map : BothMaps)
-        for (int r = 0; r < a.Row; ++r)
-            for (int c = 0; c < a.Col; ++c)
-                if (a.GetFormationCell(map, r, c)->BlockId !=
-                    b.GetFormationCell(map, r, c)->BlockId)
-                    return false;
-    return true;
+    return LikenessOf(a, b) == Likeness{};
 }
 
 // A level whose cells run through every kind, so every pair value is exercised.
