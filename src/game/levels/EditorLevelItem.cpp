@@ -1,5 +1,6 @@
 #include "game/levels/EditorLevelItem.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "game/levels/UIEditorLevel.h"
@@ -42,7 +43,10 @@ void EditorLevelItem::OnCreate() {
         action.icon = icon ? icon->Get<Image>() : nullptr;
         if (action.button)
             _actionListeners[i] = action.button->AddListener([this, click = action.click] {
-                if (_editorLevel) (_editorLevel->*click)(_index);
+                // Read before the call, which may take this row's level away and rebind it.
+                UIEditorLevel* editor = _editorLevel;
+                const int index = _index;
+                if (editor) std::invoke(click, *editor, index);
             });
     }
 }
