@@ -62,11 +62,11 @@ TEST_F(Editor, AFirstLevelIsRowOneTitledOneWithTwoEmptyGridsAndAPrivateRecord) {
     for (MapType map : {MapType::Black, MapType::White}) {
         const auto& cells = map == MapType::Black ? Screen()._blackMap : Screen()._whiteMap;
         ASSERT_EQ(cells.size(), 49u);
-        const Color empty = map == MapType::Black ? Const::BlackEmpty : Const::WhiteEmpty;
+        const char* gap = map == MapType::Black ? "Black_Gap" : "White_Gap";
         for (const EditorBlock* cell : cells) {
             EXPECT_EQ(cell->BlockType, BlockType::None);
-            EXPECT_EQ(cell->_image->Tint, empty);
-            EXPECT_EQ(cell->_image->Sprite, "Rect110");
+            EXPECT_EQ(cell->_image->Tint, (Color{1, 1, 1, 1}));
+            EXPECT_EQ(cell->_image->Sprite, gap);
             EXPECT_EQ(cell->Name->GetText(), "");
         }
     }

@@ -120,8 +120,8 @@ TEST_F(Painting, TheSameToolOnTheSameCellChangesNothingAndClearKeepsRunnable) {
                 EXPECT_EQ(Stored(map, row, col), B::None);
                 const EditorBlock& cell = Cell(map, row, col);
                 EXPECT_EQ(cell.BlockType, B::None);
-                EXPECT_EQ(cell._image->Tint,
-                          map == M::Black ? Const::BlackEmpty : Const::WhiteEmpty);
+                EXPECT_EQ(cell._image->Tint, (Color{1, 1, 1, 1}));
+                EXPECT_EQ(cell._image->Sprite, map == M::Black ? "Black_Gap" : "White_Gap");
                 EXPECT_EQ(cell.Name->GetText(), "");
             }
 }
@@ -147,6 +147,8 @@ TEST_F(Painting, ACellShowsItsTypeAsTheBoardsDrawIt) {
         // Painted over a Start and an End, the marks go with them.
         {B::Road, "Black_Road", "White_Road", Mark::None, 0},
         {B::Wall, "Black_Wall", "White_Wall", Mark::None, 0},
+        // Erased, the cell shows the hole it becomes in play.
+        {B::None, "Black_Gap", "White_Gap", Mark::None, 0},
     };
     int col = 0;
     for (const Case& c : cases) {

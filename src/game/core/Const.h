@@ -6,10 +6,8 @@
 namespace lockstep::Const {
 
 inline constexpr Color BlackHero{0.8f, 0.8f, 0.8f, 1.0f};
-inline constexpr Color BlackEmpty{1.0f, 1.0f, 1.0f, 10.0f / 255.0f};
 // Dark enough to stand out of the White board's grey gap floor as well as off its road.
 inline constexpr Color WhiteHero{38.0f / 255.0f, 38.0f / 255.0f, 38.0f / 255.0f, 1.0f};
-inline constexpr Color WhiteEmpty{0.0f, 0.0f, 0.0f, 20.0f / 255.0f};
 inline constexpr Color EmptyBlock{1.0f, 1.0f, 1.0f, 0.0f};
 
 // One cell step in canvas units: the off-board slide and the base of the bump.

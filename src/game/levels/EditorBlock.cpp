@@ -24,7 +24,8 @@ struct Look {
     float turn;
 };
 constexpr std::array<Look, 9> Looks{{
-    {"Rect110", "Rect110", Mark::None, 0},
+    // An empty cell is the hole it leaves in play; its lip shows the maker where to press.
+    {"Black_Gap", "White_Gap", Mark::None, 0},
     {"Black_Wall", "White_Wall", Mark::None, 0},
     {"Black_Road", "White_Road", Mark::None, 0},
     {"Black_Road", "White_Road", Mark::Piece, 0},
@@ -83,8 +84,7 @@ void EditorBlock::Init(UIEditorLevel* editorLevel, ::lockstep::MapType mapType,
 
 void EditorBlock::UpdateBlock(::lockstep::BlockType type) {
     BlockType = type;
-    const bool black = MapType == MapType::Black;
-    _image->Tint = type != BlockType::None ? Opaque : black ? Const::BlackEmpty : Const::WhiteEmpty;
+    _image->Tint = Opaque;
     _image->Sprite = GetSprigeName();
     ShowMark();
 }

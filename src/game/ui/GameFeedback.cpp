@@ -13,8 +13,6 @@
 namespace lockstep {
 
 namespace {
-// On the seam between the boards, where the eye is when a piece fails.
-constexpr Vec3 NotePosition{0, -28, 0};
 // The win's light fits in the 0.5 s before the curtain starts to fall.
 constexpr double PopTime = 0.12;
 constexpr float PopScale = 1.25f;
@@ -35,10 +33,25 @@ GameFeedback::~GameFeedback() {
 
 void GameFeedback::ShowFailure(const std::string& why) {
     if (!_note) _note = &Made("FailNote", _screen);
-    _note->LocalPosition = NotePosition;
+    PlaceNote();
     if (Node* text = _note->FindDescendant("Text"))
         if (auto* label = text->Get<Label>()) label->SetText(why);
     _note->SetActive(true);
+}
+
+// The note is made after the pieces to be drawn above them, so it copies the place of a layout
+// node rather than living under one.
+void GameFeedback::PlaceNote() {
+    if (const Node* spot = _screen.FindDescendant("FailSpot")) {
+        _note->LocalPosition = spot->LocalPosition;
+        _note->LocalScale = spot->LocalScale;
+    }
+}
+
+void GameFeedback::Follow() {
+    if (_note && _note->ActiveSelf()) PlaceNote();
+    for (size_t k = 0; k < _ringGoals.size(); ++k)
+        _rings[k]->SetWorldPosition(_ringGoals[k]->WorldPosition());
 }
 
 Node& GameFeedback::Ring(size_t index) {
@@ -61,6 +74,7 @@ void GameFeedback::LightWin(const std::vector<Node*>& pieces, const std::vector<
     for (Node* goal : goals) {
         if (!goal || !goal->ActiveSelf()) continue;
         Node& ring = Ring(next++);
+        _ringGoals.push_back(goal);
         ring.SetActive(true);
         ring.SetWorldPosition(goal->WorldPosition());
         ring.LocalScale = {RingStart, RingStart, 1};
@@ -78,6 +92,7 @@ void GameFeedback::Clear() {
     for (Node* piece : _popped) piece->LocalScale = {1, 1, 1};
     _popped.clear();
     for (Node* ring : _rings) ring->SetActive(false);
+    _ringGoals.clear();
     if (_note) _note->SetActive(false);
 }
 

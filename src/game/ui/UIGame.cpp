@@ -106,7 +106,12 @@ void UIGame::OnLayout() {
     FitPanel(_whitePanel, *WhiteMap);
     // The pieces and marks are the screen's children, put over their cells by position.
     const Vec3 boardAt = BlackMap->WorldPosition();
-    if (_boardAt && *_boardAt != boardAt) Registry().MapManager->FollowBoards();
+    if (_boardAt && *_boardAt != boardAt) {
+        Registry().MapManager->FollowBoards();
+        _feedback->Follow();
+        if (_resultBanner && _resultBanner->ActiveSelf()) PlaceResult();
+        PlaceHint();
+    }
     _boardAt = boardAt;
 }
 
@@ -125,9 +130,7 @@ void UIGame::ShowResult(int stars, int moves, std::optional<int> par) {
     if (!_resultBanner)
         _resultBanner = &Registry().AssetManager->Instantiate("ResultBanner", Owner());
     Node& banner = *_resultBanner;
-    // Between the boards, where the eye is at the win.
-    banner.LocalScale = {1, 1, 1};
-    banner.LocalPosition = {0, -28, 0};
+    PlaceResult();
     for (int k = 1; k <= MaxStars; ++k)
         if (Node* star = banner.FindDescendant("Star" + std::to_string(k)))
             if (auto* image = star->Get<Image>()) image->Tint.a = k <= stars ? 1.0f : DimmedStar;
@@ -138,6 +141,12 @@ void UIGame::ShowResult(int stars, int moves, std::optional<int> par) {
     if (Node* line = banner.FindDescendant("ResultText"))
         if (auto* label = line->Get<Label>()) label->SetText(CountText(moves, par));
     banner.SetActive(true);
+}
+
+void UIGame::PlaceResult() {
+    const Node* spot = Owner().FindDescendant("ResultSpot");
+    _resultBanner->LocalPosition = spot ? spot->LocalPosition : Vec3{};
+    _resultBanner->LocalScale = spot ? spot->LocalScale : Vec3{1, 1, 1};
 }
 
 void UIGame::HideResult() {
@@ -179,11 +188,11 @@ void UIGame::ShowHint(MoveDirection direction) {
         if (!arrow) arrow = &Registry().AssetManager->Instantiate("HintArrow", Owner());
         arrow->LocalScale = {1, 1, 1};
         arrow->Rotation = HintRotation(direction);
-        arrow->SetWorldPosition(hero->Owner().WorldPosition());
         auto* image = arrow->Get<Image>();
         // The colour of the board under the piece, so it reads on the piece.
         image->Tint = hero->MapType == MapType::Black ? Const::WhiteHero : Const::BlackHero;
         arrow->SetActive(true);
+        PlaceHint();
         TweenManager& tweens = GetEngine().Tweens();
         _hintPulse[2 * k] = tweens.Play(ScaleTo(*arrow, {PulseScale, PulseScale, 1}, PulseTime)
                                             ->SetEase(Ease::InQuad)
@@ -194,6 +203,15 @@ void UIGame::ShowHint(MoveDirection direction) {
                                                 .SetLoops(PulseHalves, LoopType::Yoyo)
                                                 .SetDecorative());
     }
+}
+
+// Each shown arrow over its board's piece.
+void UIGame::PlaceHint() {
+    const MapManager& map = *Registry().MapManager;
+    const std::array<const Hero*, 2> heroes{map.BlackHero, map.WhiteHero};
+    for (size_t k = 0; k < heroes.size(); ++k)
+        if (Node* arrow = _hintArrows[k]; arrow && arrow->ActiveSelf() && heroes[k])
+            arrow->SetWorldPosition(heroes[k]->Owner().WorldPosition());
 }
 
 void UIGame::HideHint() {

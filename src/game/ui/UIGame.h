@@ -84,8 +84,11 @@ class UIGame : public UIScreen {
     Node* _whitePanel = nullptr;
     Node* _undoIcon = nullptr;
     std::optional<Vec3> _boardAt;  // where the Black board was at the last layout
-    // Made at the first win, after the pieces, so that it is drawn above them.
+    // Made at the first win, after the pieces, so that it is drawn above them; placed where the
+    // layout's `ResultSpot` is in the current arrangement.
     Node* _resultBanner = nullptr;
+    void PlaceResult();
+    void PlaceHint();
     std::unique_ptr<GameFeedback> _feedback;
     // Made at the first hint, after the pieces, for the same reason; one for each board.
     std::array<Node*, 2> _hintArrows{};
