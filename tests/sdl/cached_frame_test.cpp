@@ -49,7 +49,8 @@ const Change Changes[] = {
 class CachedFrames : public testing::TestWithParam<Change> {
   protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / "lockstep-sdl-tests" / "CachedFrames";
+        _dir = std::filesystem::temp_directory_path() / "lockstep-sdl-tests" / "CachedFrames" /
+               GetParam().name;
         std::filesystem::create_directories(_dir / "sprites");
         std::ofstream(_dir / "sprites" / "Arrow.svg")
             << "<svg viewBox='0 0 10 10'><path d='M0 4h6V1l4 4-4 4V6H0z' fill='#fff'/></svg>";
