@@ -14,8 +14,9 @@
 
 namespace lockstep {
 
-Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors, int width,
-                     int height) {
+namespace {
+Pixels Offscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors,
+                 const std::function<void()>* change, int width, int height) {
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!target) throw std::runtime_error("cannot make a picture to draw on: " + SdlError());
     // Needs no video subsystem, so it works with no display at all.
@@ -24,6 +25,10 @@ Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& e
     {
         Renderer renderer(software.get(), assets, errors);
         renderer.Draw(scene, width, height);
+        if (change) {
+            (*change)();
+            renderer.DrawChanged(scene, width, height);
+        }
         SDL_RenderFlush(software.get());
     }
     Pixels pixels{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
@@ -32,6 +37,17 @@ Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& e
         std::memcpy(&pixels.Data[static_cast<size_t>(y) * width * 4], rows + y * target->pitch,
                     static_cast<size_t>(width) * 4);
     return pixels;
+}
+}  // namespace
+
+Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors, int width,
+                     int height) {
+    return Offscreen(scene, assets, errors, nullptr, width, height);
+}
+
+Pixels RedrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors,
+                       const std::function<void()>& change, int width, int height) {
+    return Offscreen(scene, assets, errors, &change, width, height);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // the script's screenshot command in headless runs and for tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/sdl/Letterbox.h"
@@ -18,6 +19,11 @@ class ErrorLog;
 Pixels DrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors,
                      int width = static_cast<int>(Letterbox::CanvasWidth),
                      int height = static_cast<int>(Letterbox::CanvasHeight));
+
+// The scene drawn in full, then changed by `change` and redrawn only where the picture changed,
+// as a window that keeps its picture draws: it must equal DrawOffscreen of the changed scene.
+Pixels RedrawOffscreen(const Scene& scene, const SpriteAssets& assets, ErrorLog& errors,
+                       const std::function<void()>& change, int width, int height);
 
 // Throws std::runtime_error when the file cannot be written.
 void SavePng(const Pixels& pixels, const std::string& file);

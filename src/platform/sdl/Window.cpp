@@ -93,6 +93,9 @@ Window::Window(Engine& engine, WindowOptions options) : _engine(engine) {
         SDL_SetWindowMinimumSize(_window, MinWidth, MinHeight);
         _renderer = CreateWindowRenderer(_window, engine.Errors());
         if (!_renderer) throw std::runtime_error("cannot draw in the window: " + SdlError());
+        SDL_RendererInfo info{};
+        _keepsPicture =
+            SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         _draw = std::make_unique<Renderer>(_renderer, std::move(options.Assets), engine.Errors());
         _input = std::make_unique<EventInput>(engine.GetInput());
         // SDL starts text input with the video subsystem; only a focused text field wants it.
@@ -173,7 +176,12 @@ void Window::Present(const Scene& scene) {
     if (!_stale && stamp == _shownStamp) return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
-    _draw->Draw(scene, width, height);
+    // SDL's software renderer draws into the window's surface, which keeps the last picture; a
+    // GPU's back buffer holds nothing certain after a present, so it is drawn in full.
+    if (_keepsPicture && !_stale)
+        _draw->DrawChanged(scene, width, height);
+    else
+        _draw->Draw(scene, width, height);
     SDL_RenderPresent(_renderer);
     _shownStamp = stamp;
     _stale = false;

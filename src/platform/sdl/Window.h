@@ -76,6 +76,7 @@ class Window {
     std::unique_ptr<EventInput> _input;
     int _windowedWidth = 0;  // the size to restore after fullscreen, and to remember
     int _windowedHeight = 0;
+    bool _keepsPicture = false;  // the target holds the shown frame until drawn over
     bool _typing = false;
     bool _visible = true;
     // The shown picture no longer stands (resized, uncovered): the next frame draws anew.
