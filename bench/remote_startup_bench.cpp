@@ -191,9 +191,16 @@ void FirstLaunches(benchmark::State& state, std::unique_ptr<Prepared>& prepared,
     counted.Report(state);
 }
 
+// One store per kind for every benchmark: a second catalogue on the same server would double
+// what each launch lists.
+std::unique_ptr<Prepared>& Shared(bool remote) {
+    static std::unique_ptr<Prepared> embedded;
+    static std::unique_ptr<Prepared> server;
+    return remote ? server : embedded;
+}
+
 void BM_EmbeddedLaunchToData(benchmark::State& state) {
-    static std::unique_ptr<Prepared> prepared;
-    Relaunches(state, prepared, std::nullopt);
+    Relaunches(state, Shared(false), std::nullopt);
 }
 BENCHMARK(BM_EmbeddedLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -203,14 +210,12 @@ void BM_RemoteLaunchToData(benchmark::State& state) {
         state.SkipWithError("no server: run under scripts/with-server");
         return;
     }
-    static std::unique_ptr<Prepared> prepared;
-    Relaunches(state, prepared, server);
+    Relaunches(state, Shared(true), server);
 }
 BENCHMARK(BM_RemoteLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmbeddedFirstLaunchToData(benchmark::State& state) {
-    static std::unique_ptr<Prepared> prepared;
-    FirstLaunches(state, prepared, std::nullopt);
+    FirstLaunches(state, Shared(false), std::nullopt);
 }
 BENCHMARK(BM_EmbeddedFirstLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -220,8 +225,7 @@ void BM_RemoteFirstLaunchToData(benchmark::State& state) {
         state.SkipWithError("no server: run under scripts/with-server");
         return;
     }
-    static std::unique_ptr<Prepared> prepared;
-    FirstLaunches(state, prepared, server);
+    FirstLaunches(state, Shared(true), server);
 }
 BENCHMARK(BM_RemoteFirstLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
