@@ -1,12 +1,15 @@
 // Start-up against a real server beside the embedded store, each holding 100 published levels and
 // 50 of the player's own: the time from the launch to the frame in which start-up hands the data
-// to the splash, the backend calls the game made and the HTTP requests they took. The splash's
+// to the splash, the backend calls the game made and the HTTP requests they took with the bytes
+// those carried; and the same for a device's first launch, which signs up and makes its progress
+// record. The splash's
 // own 2 s floor is left out. The server is the one scripts/with-server starts; without it the
 // remote benchmarks are skipped:
 //
 //     scripts/with-server build/i9/bench/remote_startup_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -120,6 +123,24 @@ struct Prepared : StoreFolder {
     }
 };
 
+// What the last launch asked of the store.
+struct Counted {
+    int calls = 0;
+    int requests = 0;
+    long long bytes = 0;
+
+    void Take(const Launch& launch) {
+        calls = launch.Calls();
+        requests = launch.remote ? launch.remote->RequestsMade() : 0;
+        bytes = launch.remote ? launch.remote->BytesMoved() : 0;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["calls"] = calls;
+        state.counters["requests"] = requests;
+        state.counters["bytes"] = static_cast<double>(bytes);
+    }
+};
+
 void Relaunches(benchmark::State& state, std::unique_ptr<Prepared>& prepared,
                 const std::optional<BackendSettings>& server) {
     try {
@@ -128,23 +149,58 @@ void Relaunches(benchmark::State& state, std::unique_ptr<Prepared>& prepared,
         state.SkipWithError(e.what());
         return;
     }
-    int calls = 0;
-    int requests = 0;
+    Counted counted;
     for (auto _ : state) {
         auto launch = TimedLaunch<Launch>(state, prepared->data, prepared->secret, server,
                                           prepared->catalogue);
         if (!launch) break;
-        calls = launch->Calls();
-        requests = launch->remote ? launch->remote->RequestsMade() : 0;
+        counted.Take(*launch);
         launch.reset();  // not timed: leaving is not part of the launch
     }
-    state.counters["calls"] = calls;
-    state.counters["requests"] = requests;
+    counted.Report(state);
+}
+
+// Each launch on a device of its own, new to the store.
+void FirstLaunches(benchmark::State& state, std::unique_ptr<Prepared>& prepared,
+                   const std::optional<BackendSettings>& server) {
+    try {
+        if (!prepared) prepared = std::make_unique<Prepared>(server);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Counted counted;
+    int device = 0;
+    for (auto _ : state) {
+        const std::string name = "first-" + std::to_string(++device);
+        const fs::path data = prepared->root / name;
+        fs::create_directories(data);
+        const auto start = std::chrono::steady_clock::now();
+        auto launch = std::make_unique<Launch>(data, prepared->secret + "-" + name, server,
+                                               prepared->catalogue);
+        const bool released = launch->Start();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        if (!released || Managers::Instance()->PlayerData->LevelDatas.size() != PublishedLevels) {
+            state.SkipWithError("the first launch did not deliver every level");
+            break;
+        }
+        counted.Take(*launch);
+        launch.reset();
+    }
+    counted.Report(state);
+}
+
+// One store per kind for every benchmark: a second catalogue on the same server would double
+// what each launch lists.
+std::unique_ptr<Prepared>& Shared(bool remote) {
+    static std::unique_ptr<Prepared> embedded;
+    static std::unique_ptr<Prepared> server;
+    return remote ? server : embedded;
 }
 
 void BM_EmbeddedLaunchToData(benchmark::State& state) {
-    static std::unique_ptr<Prepared> prepared;
-    Relaunches(state, prepared, std::nullopt);
+    Relaunches(state, Shared(false), std::nullopt);
 }
 BENCHMARK(BM_EmbeddedLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -154,9 +210,23 @@ void BM_RemoteLaunchToData(benchmark::State& state) {
         state.SkipWithError("no server: run under scripts/with-server");
         return;
     }
-    static std::unique_ptr<Prepared> prepared;
-    Relaunches(state, prepared, server);
+    Relaunches(state, Shared(true), server);
 }
 BENCHMARK(BM_RemoteLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EmbeddedFirstLaunchToData(benchmark::State& state) {
+    FirstLaunches(state, Shared(false), std::nullopt);
+}
+BENCHMARK(BM_EmbeddedFirstLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RemoteFirstLaunchToData(benchmark::State& state) {
+    const auto server = Server();
+    if (!server) {
+        state.SkipWithError("no server: run under scripts/with-server");
+        return;
+    }
+    FirstLaunches(state, Shared(true), server);
+}
+BENCHMARK(BM_RemoteFirstLaunchToData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,8 @@ class FaultyBackend : public Backend {
     void Initialize(const std::string& a, const std::string& k, const std::string& s) override {
         _inner.Initialize(a, k, s);
     }
+    bool OverNetwork() const override { return _inner.OverNetwork(); }
+    void Expect(const CloudQuery& query) override { _inner.Expect(query); }
     Task<CloudObject> SignUp(std::string n, std::string p) override {
         return Pass(Check("signup", ""), _inner.SignUp(std::move(n), std::move(p)));
     }

@@ -227,8 +227,7 @@ TEST_F(Life, AnOwnLevelIsSavedUpdatedSentAndShownOnceApproved) {
     EXPECT_EQ(pending.out.find(Env("LOCKSTEP_MASTER_KEY")), std::string::npos);
     {
         auto launch = Started();
-        EXPECT_EQ(launch->Calls(),
-                  (Lines{"become _User", "fetch _User", "query LevelData", "fetch _User"}));
+        EXPECT_EQ(launch->Calls(), (Lines{"become _User", "fetch _User", "query LevelData"}));
         EXPECT_EQ(Names(Player().EditorLevelDatas), Lines{name});
         ASSERT_EQ(Player().EditorLevelDatas.size(), 1u);
         EXPECT_EQ(Player().EditorLevelDatas[0]->ObjectId, ownId);

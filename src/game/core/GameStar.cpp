@@ -1,5 +1,6 @@
 #include "game/core/GameStar.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -29,6 +30,22 @@ PlayerData& Player() {
 Backend& Client() {
     if (!Player().Client) throw std::runtime_error("the game has no backend client");
     return *Player().Client;
+}
+
+// Records that came whole with the user that refers to them.
+bool AllLoaded(const std::vector<CloudObject>& records) {
+    return std::all_of(records.begin(), records.end(),
+                       [](const CloudObject& record) { return record.IsDataAvailable(); });
+}
+
+// The published levels, oldest first; the download pages through it.
+CloudQuery CatalogueQuery() {
+    CloudQuery query;
+    query.ClassName = "LevelData";
+    query.EqualTo.emplace_back("public", true);
+    query.EqualTo.emplace_back("checked", true);
+    query.AscendingBy = "createdAt";
+    return query;
 }
 
 bool IsNoSuchUser(const std::exception_ptr& error) {
@@ -104,8 +121,13 @@ Task<CloudObject> GameStar::LogInOrSignUp() {
 
 Task<void> GameStar::OnLogin() {
     CloudObject user = *Player().CurrentUser;
+    // Its first page travels while the progress does.
+    Client().Expect(CatalogueQuery());
     if (user.Has("userData")) {
         std::vector<std::string> include{"userData"};
+        // The own levels come along, so the download need not fetch the user a second time.
+        if (Client().OverNetwork() && user.Has("editorLevelDatas"))
+            include.push_back("editorLevelDatas");
         co_await Client().Fetch(user, std::move(include));
         Player().GetUserData();
     } else {
@@ -121,11 +143,7 @@ void GameStar::GetLevelDatas() {
 
 Task<void> GameStar::Download() {
     Backend& client = Client();
-    CloudQuery query;
-    query.ClassName = "LevelData";
-    query.EqualTo.emplace_back("public", true);
-    query.EqualTo.emplace_back("checked", true);
-    query.AscendingBy = "createdAt";
+    CloudQuery query = CatalogueQuery();
     // Page by page, the query's own limit each: a page shorter than that is the last one.
     for (;;) {
         const auto records = co_await client.Find(query);
@@ -136,8 +154,10 @@ Task<void> GameStar::Download() {
 
     CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {
-        std::vector<std::string> include{"editorLevelDatas"};
-        co_await client.Fetch(user, std::move(include));
+        if (!client.OverNetwork() || !AllLoaded(user.GetObjects("editorLevelDatas"))) {
+            std::vector<std::string> include{"editorLevelDatas"};
+            co_await client.Fetch(user, std::move(include));
+        }
         TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
         co_await Player().ReadSentLevelDatas();
     }

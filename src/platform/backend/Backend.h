@@ -44,6 +44,13 @@ class Backend {
     // Removes the record for good; references to it stay and find nothing. Fails with
     // ObjectNotFound for a record that is not there (or, on a server, not the caller's to remove).
     virtual Task<void> Delete(CloudObject object) = 0;
+
+    // Every call is a round trip over a network: a caller that can ask for more in one call
+    // should, where the game's own store answers each call as cheaply as the next.
+    virtual bool OverNetwork() const { return false; }
+    // The caller will run this query once the calls it waits for are done: a store over the
+    // network may send it now and answer that Find with it.
+    virtual void Expect(const CloudQuery& /*query*/) {}
 };
 
 }  // namespace lockstep

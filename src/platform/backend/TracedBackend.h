@@ -22,6 +22,9 @@ class TracedBackend : public Backend {
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
     Task<void> Delete(CloudObject object) override;
+    bool OverNetwork() const override { return _inner.OverNetwork(); }
+    // Traced as the Find that takes it.
+    void Expect(const CloudQuery& query) override { _inner.Expect(query); }
 
   private:
     template <class T>

@@ -53,7 +53,17 @@ struct Core {
     std::string appKey;
     std::string sessionToken;  // of the signed-in user; empty before sign-in
     http::Worker worker;
+    // Runs a query sent ahead of its call beside what the worker has in hand.
+    http::Worker aside;
+    struct Ahead {
+        std::string url;
+        std::vector<std::string> headers;
+        Pending<http::Response> answer;
+    };
+    // Taken by the first call that makes the same request.
+    std::optional<Ahead> ahead;
     int requests = 0;
+    long long bytes = 0;  // of addresses and bodies, both ways
 
     void Configure(const std::string& id, const std::string& key, const std::string& address) {
         server = http::CheckedAddress(address);
@@ -69,6 +79,22 @@ struct Core {
                     std::optional<json> body, Session session,
                     std::optional<std::string> token = std::nullopt,
                     std::vector<std::string> secrets = {}) {
+        http::Request request = Make(method, path, query, body, session, token, secrets);
+        std::optional<Pending<http::Response>> early = TakeAhead(request);
+        http::Response response;
+        if (early) {
+            response = co_await *early;
+            bytes += static_cast<long long>(response.body.size());
+        } else {
+            response = co_await Exchange(std::move(request));
+        }
+        co_return rest::TakeAnswer(call, response, method + " " + path, secrets);
+    }
+
+    // The request of a call; `secrets` gains what its answer must never show.
+    http::Request Make(const std::string& method, const std::string& path, const std::string& query,
+                       const std::optional<json>& body, Session session,
+                       const std::optional<std::string>& token, std::vector<std::string>& secrets) {
         http::Request request;
         request.method = method;
         request.url = server + path + (query.empty() ? "" : "?" + query);
@@ -80,24 +106,46 @@ struct Core {
         if (body) request.body = Text(*body);
         secrets.push_back(appKey);
         secrets.push_back(sent);
-        const http::Response response = co_await Exchange(std::move(request));
-        co_return rest::TakeAnswer(call, response, method + " " + path, secrets);
+        return request;
     }
 
-    Task<http::Response> Exchange(http::Request request) {
-        Pending<http::Response> pending(tasks);
+    // Sends the request now, on the side, for a later call to take.
+    void SendAhead(http::Request request) {
+        Pending<http::Response> answer(tasks);
+        ahead = Ahead{request.url, request.headers, answer};
+        Submit(aside, std::move(request), answer);
+    }
+
+    std::optional<Pending<http::Response>> TakeAhead(const http::Request& request) {
+        if (!ahead || request.method != "GET" || ahead->url != request.url ||
+            ahead->headers != request.headers)
+            return std::nullopt;
+        std::optional<Pending<http::Response>> answer = std::move(ahead->answer);
+        ahead.reset();
+        return answer;
+    }
+
+    void Submit(http::Worker& runner, http::Request request, Pending<http::Response> pending) {
         tasks.BeginOutside();
         ++requests;
+        bytes += static_cast<long long>(request.url.size() + request.body.size());
         TaskQueue& queue = tasks;
         // Called on the worker thread (or here, once the worker has stopped): only the queue is
         // touched there, and the rest happens on the frame thread.
-        worker.Submit(std::move(request), [pending, &queue](http::Response response) mutable {
+        runner.Submit(std::move(request), [pending, &queue](http::Response response) mutable {
             queue.Post([pending, &queue, answer = std::move(response)]() mutable {
                 queue.EndOutside();
                 pending.SetValue(std::move(answer));
             });
         });
-        co_return co_await pending;
+    }
+
+    Task<http::Response> Exchange(http::Request request) {
+        Pending<http::Response> pending(tasks);
+        Submit(worker, std::move(request), pending);
+        http::Response response = co_await pending;
+        bytes += static_cast<long long>(response.body.size());
+        co_return response;
     }
 };
 
@@ -288,6 +336,7 @@ RemoteBackend::RemoteBackend(const BackendSettings& settings, TaskQueue& tasks,
 
 RemoteBackend::~RemoteBackend() {
     _core->worker.Stop();
+    _core->aside.Stop();
 }
 
 void RemoteBackend::Initialize(const std::string& appId, const std::string& appKey,
@@ -325,8 +374,23 @@ Task<void> RemoteBackend::Delete(CloudObject object) {
     return remote::Completed(_core, remote::DeleteOn(_core, std::move(object)));
 }
 
+void RemoteBackend::Expect(const CloudQuery& query) {
+    std::vector<std::string> secrets;
+    try {
+        _core->SendAhead(_core->Make("GET", rest::ClassPath(query.ClassName),
+                                     rest::QueryString(query), std::nullopt,
+                                     remote::Core::Session::Current, std::nullopt, secrets));
+    } catch (const std::exception&) {
+        // Sent with the call instead, which says what is wrong with it.
+    }
+}
+
 int RemoteBackend::RequestsMade() const {
     return _core->requests;
+}
+
+long long RemoteBackend::BytesMoved() const {
+    return _core->bytes;
 }
 
 }  // namespace lockstep

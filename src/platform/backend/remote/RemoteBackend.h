@@ -1,8 +1,9 @@
 // The backend on a Parse Server, over its REST API: users under /users and /login, records under
 // /classes/<name>. Requests run one after another on a worker thread, so the frame never waits
-// for the network; every answer resumes its caller on the frame thread, on a later frame, as
-// the embedded store's do. The application key, the session token and passwords go only into
-// requests: never into messages, the trace or the error log.
+// for the network, and a query sent ahead runs beside them on a second one; every answer resumes
+// its caller on the frame thread, on a later frame, as the embedded store's do. The application
+// key, the session token and passwords go only into requests: never into messages, the trace or the
+// error log.
 #pragma once
 
 #include <chrono>
@@ -44,9 +45,14 @@ class RemoteBackend : public Backend {
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
     Task<void> Delete(CloudObject object) override;
+    bool OverNetwork() const override { return true; }
+    // On a second connection, so it runs beside the call in flight.
+    void Expect(const CloudQuery& query) override;
 
     // Requests handed to the server so far.
     int RequestsMade() const;
+    // What those requests carried: their addresses and bodies, and the bodies of the answers.
+    long long BytesMoved() const;
 
   private:
     std::shared_ptr<remote::Core> _core;
