@@ -54,6 +54,7 @@ struct Core {
     std::string sessionToken;  // of the signed-in user; empty before sign-in
     http::Worker worker;
     int requests = 0;
+    int64_t received = 0;
 
     void Configure(const std::string& id, const std::string& key, const std::string& address) {
         server = http::CheckedAddress(address);
@@ -89,14 +90,17 @@ struct Core {
         tasks.BeginOutside();
         ++requests;
         TaskQueue& queue = tasks;
+        int64_t& bytes = received;
         // Called on the worker thread (or here, once the worker has stopped): only the queue is
         // touched there, and the rest happens on the frame thread.
-        worker.Submit(std::move(request), [pending, &queue](http::Response response) mutable {
-            queue.Post([pending, &queue, answer = std::move(response)]() mutable {
-                queue.EndOutside();
-                pending.SetValue(std::move(answer));
+        worker.Submit(
+            std::move(request), [pending, &queue, &bytes](http::Response response) mutable {
+                queue.Post([pending, &queue, &bytes, answer = std::move(response)]() mutable {
+                    queue.EndOutside();
+                    bytes += static_cast<int64_t>(answer.body.size());
+                    pending.SetValue(std::move(answer));
+                });
             });
-        });
         co_return co_await pending;
     }
 };
@@ -327,6 +331,10 @@ Task<void> RemoteBackend::Delete(CloudObject object) {
 
 int RemoteBackend::RequestsMade() const {
     return _core->requests;
+}
+
+int64_t RemoteBackend::BytesReceived() const {
+    return _core->received;
 }
 
 }  // namespace lockstep

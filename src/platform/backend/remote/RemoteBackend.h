@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ class RemoteBackend : public Backend {
 
     // Requests handed to the server so far.
     int RequestsMade() const;
+    // The bodies of the answers taken so far, in bytes.
+    int64_t BytesReceived() const;
 
   private:
     std::shared_ptr<remote::Core> _core;
