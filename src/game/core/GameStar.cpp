@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "game/core/CatalogueSync.h"
 #include "game/core/LevelCloud.h"
 #include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
@@ -119,8 +120,22 @@ void GameStar::GetLevelDatas() {
     RunGuarded(Download());
 }
 
-Task<void> GameStar::Download() {
+Task<void> GameStar::DownloadCatalogue() {
     Backend& client = Client();
+    if (_catalogue) {
+        co_await SyncCatalogue(client, *_catalogue);
+        for (const auto& level : _catalogue->Levels()) {
+            try {
+                LevelRef read = ReadLevelRecord(level.Keys, "level record " + level.ObjectId);
+                read->ObjectId = level.ObjectId;
+                Player().LevelDatas.push_back(read);
+            } catch (const std::exception& e) {
+                GetEngine().Errors().Report(std::string("a published level was left out: ") +
+                                            e.what());
+            }
+        }
+        co_return;
+    }
     CloudQuery query;
     query.ClassName = "LevelData";
     query.EqualTo.emplace_back("public", true);
@@ -133,6 +148,11 @@ Task<void> GameStar::Download() {
         if (records.size() < static_cast<size_t>(query.Limit)) break;
         query.Skip += query.Limit;
     }
+}
+
+Task<void> GameStar::Download() {
+    Backend& client = Client();
+    co_await DownloadCatalogue();
 
     CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {
