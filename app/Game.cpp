@@ -20,6 +20,7 @@
 #include "game/core/PlayerData.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/TracedBackend.h"
+#include "platform/backend/embedded/CatalogueCache.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/remote/RemoteBackend.h"
 #include "platform/base/ErrorLog.h"
@@ -158,9 +159,23 @@ std::unique_ptr<Backend> OpenBackend(const std::optional<BackendSettings>& remot
 }
 
 void SetUpScene(Engine& engine, const Layout& layout, Backend& client,
-                const BackendSettings& settings) {
+                const BackendSettings& settings, CatalogueCopy* catalogue) {
     BuildGameScene(engine, layout, &client);
-    engine.GetScene().Find("Managers")->Add<GameStar>(settings);
+    engine.GetScene().Find("Managers")->Add<GameStar>(settings, catalogue);
+}
+
+// Only for a server: the embedded store is on the device already. Without its copy the game
+// still plays, downloading everything as on a first launch.
+std::unique_ptr<CatalogueCache> OpenCatalogue(bool remote, const std::filesystem::path& dataDir,
+                                              Engine& engine) {
+    if (!remote) return nullptr;
+    try {
+        return std::make_unique<CatalogueCache>(dataDir / CatalogueCache::FileName);
+    } catch (const std::exception& e) {
+        engine.Errors().Report(std::string("the device's copy of the levels is not used: ") +
+                               e.what());
+        return nullptr;
+    }
 }
 }  // namespace
 
@@ -219,7 +234,9 @@ ExitStatus RunGame(const Options& options) {
             engine.Device = nullptr;
         }
     } detach{engine};
-    SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}));
+    const std::unique_ptr<CatalogueCache> catalogue =
+        OpenCatalogue(remote.has_value(), dataDir, engine);
+    SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}), catalogue.get());
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

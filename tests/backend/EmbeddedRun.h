@@ -55,7 +55,7 @@ inline std::string Scalar(const fs::path& file, const char* sql) {
 inline CloudQuery Query(std::string className,
                         std::vector<std::pair<std::string, json>> equalTo = {},
                         std::string ascendingBy = "", int skip = 0, int limit = 100) {
-    return {std::move(className), std::move(equalTo), std::move(ascendingBy), skip, limit};
+    return {std::move(className), std::move(equalTo), std::move(ascendingBy), skip, limit, {}, {}};
 }
 
 struct EmbeddedFixture : ::testing::Test {

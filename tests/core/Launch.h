@@ -23,6 +23,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
 #include "game/ui/UISplash.h"
+#include "platform/backend/CatalogueCopy.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/base/Outcome.h"
@@ -159,6 +160,8 @@ struct GameRun {
     Store store;
     FaultyBackend faulty{store};
     TracedBackend client{faulty, engine.GetTrace()};
+    // The device's copy of the catalogue, none unless the run is given one.
+    std::unique_ptr<CatalogueCopy> levelCopy;
 
     // `open` makes the store for the engine; `secret` stands for the device.
     template <class Open>
@@ -175,7 +178,7 @@ struct GameRun {
     // Builds the scene with the start-up and runs until the data is in or start-up failed.
     void Start() {
         BuildGameScene(engine, GameLayout(), &client);
-        engine.GetScene().Find("Managers")->Add<GameStar>(settings);
+        engine.GetScene().Find("Managers")->Add<GameStar>(settings, levelCopy.get());
         engine.Frame(0);
         RunUntil(engine, [&] { return Released() || Failed(); });
     }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/Launch.h"
+#include "platform/backend/embedded/CatalogueCache.h"
 #include "platform/backend/remote/Http.h"
 #include "platform/backend/remote/RemoteBackend.h"
 #include "platform/backend/remote/ServerErrors.h"
@@ -157,7 +158,9 @@ struct ServerBack {
 struct RemoteLaunch : GameRun<RemoteBackend> {
     RemoteLaunch(const fs::path& data, const std::string& secret)
         : GameRun(data, secret, *TestServer(),
-                  [](Engine& running) { return RemoteBackend(*TestServer(), running.Tasks()); }) {}
+                  [](Engine& running) { return RemoteBackend(*TestServer(), running.Tasks()); }) {
+        levelCopy = std::make_unique<CatalogueCache>(data / CatalogueCache::FileName);
+    }
 };
 
 }  // namespace lockstep::test

@@ -137,22 +137,23 @@ TEST(RecordCodec, PathsAndQueriesAreEncoded) {
     for (const char* bad : {"", "_Session", "Level/../users", "Level Data", "L?x=1"})
         EXPECT_EQ(CodeOf([&] { rest::ClassPath(bad); }), Code::InvalidQuery) << bad;
 
-    CloudQuery query{"LevelData", {{"public", true}, {"levelName", "a&b=c"}}, "createdAt", 5, 7};
+    CloudQuery query{"LevelData", {{"public", true}, {"levelName", "a&b=c"}}, "createdAt", 5, 7, {},
+                     {}};
     EXPECT_EQ(rest::QueryString(query),
               "where=" + http::Escape(R"({"levelName":"a&b=c","public":true})") +
                   "&order=createdAt&limit=7&skip=5");
     EXPECT_EQ(http::Escape("{\"a\":1} é"), "%7B%22a%22%3A1%7D%20%C3%A9");
 
     // An object or array compared whole, not read as operators or as "contains".
-    CloudQuery whole{"LevelData", {{"map1", json::array({1})}}, "", 0, 100};
+    CloudQuery whole{"LevelData", {{"map1", json::array({1})}}, "", 0, 100, {}, {}};
     EXPECT_EQ(rest::QueryString(whole),
               "where=" + http::Escape(R"({"map1":{"$eq":[1]}})") + "&limit=100&skip=0");
 
     const CloudQuery refused[] = {
-        {"LevelData", {{"$where", 1}}, "", 0, 100},
-        {"LevelData", {}, "a,b", 0, 100},
-        {"LevelData", {}, "", -1, 100},
-        {"LevelData", {}, "", 0, -1},
+        {"LevelData", {{"$where", 1}}, "", 0, 100, {}, {}},
+        {"LevelData", {}, "a,b", 0, 100, {}, {}},
+        {"LevelData", {}, "", -1, 100, {}, {}},
+        {"LevelData", {}, "", 0, -1, {}, {}},
     };
     for (const auto& q : refused)
         EXPECT_EQ(CodeOf([&] { rest::QueryString(q); }), Code::InvalidQuery);
@@ -336,7 +337,7 @@ TEST_F(Unanswered, EveryCallFailsWithTheCodeOfWhatWentWrong) {
              [&] { Await(engine, backend.Fetch(CloudObject::Reference("UserData", "a"))); }},
             {"query",
              [&] {
-                 Await(engine, backend.Find({"LevelData", {}, "", 0, 100}));
+                 Await(engine, backend.Find({"LevelData", {}, "", 0, 100, {}, {}}));
              }},
         };
         for (const auto& [name, call] : calls)
@@ -353,9 +354,9 @@ TEST_F(Unanswered, ACallCompletesOnALaterFrameAndKeepsTheLoopAwakeMeanwhile) {
         const char* what;
         CloudQuery query;
     } cases[] = {
-        {"refused by the server's address", {"LevelData", {}, "", 0, 100}},
+        {"refused by the server's address", {"LevelData", {}, "", 0, 100, {}, {}}},
         // Refused before any request is made: still not at once.
-        {"refused before sending", {"Bad/Class", {}, "", 0, 100}},
+        {"refused before sending", {"Bad/Class", {}, "", 0, 100, {}, {}}},
     };
     for (const auto& c : cases) {
         bool done = false;
@@ -388,7 +389,8 @@ TEST_F(Unanswered, ClosingTheClientWithCallsWaitingFailsThemWithoutHarm) {
     {
         RemoteBackend backend({"id", "key", silent.Url()}, engine.Tasks());
         // One in flight on the worker, two queued behind it.
-        for (int i = 0; i < 3; ++i) engine.Spawn(call(backend.Find({"LevelData", {}, "", 0, 100})));
+        for (int i = 0; i < 3; ++i)
+            engine.Spawn(call(backend.Find({"LevelData", {}, "", 0, 100, {}, {}})));
         engine.Frame(Clock::FixedStep);
     }
     RunUntil(engine, [&] { return codes.size() == 3; });

@@ -110,12 +110,12 @@ TEST_F(Security, AnotherPlayerCannotChangeALevelOrReadProgressOrFindUsers) {
          forbidden},
         {"list users",
          [&] {
-             launch->Wait(client.Find({CloudObject::UserClass, {}, "", 0, 100}));
+             launch->Wait(client.Find({CloudObject::UserClass, {}, "", 0, 100, {}, {}}));
          },
          forbidden},
         {"list progress records",
          [&] {
-             launch->Wait(client.Find({"UserData", {}, "", 0, 100}));
+             launch->Wait(client.Find({"UserData", {}, "", 0, 100, {}, {}}));
          },
          forbidden},
     };

@@ -119,8 +119,13 @@ TEST_F(Server, AQueryTakesEqualityOrderSkipAndLimit) {
         std::vector<int> indexes;  // into `made`
     } cases[] = {{0, 100, {0, 1, 2}}, {1, 100, {1, 2}}, {0, 2, {0, 1}}, {0, 0, {}}};
     for (const auto& c : cases) {
-        const auto found = Wait(client->Find(
-            {"LevelData", {{"levelName", tag}, {"public", false}}, "createdAt", c.skip, c.limit}));
+        const auto found = Wait(client->Find({"LevelData",
+                                              {{"levelName", tag}, {"public", false}},
+                                              "createdAt",
+                                              c.skip,
+                                              c.limit,
+                                              {},
+                                              {}}));
         std::vector<std::string> ids, expected;
         for (const auto& level : found) ids.push_back(level.ObjectId());
         for (const int i : c.indexes) expected.push_back(made[i]);
@@ -156,7 +161,7 @@ TEST_F(Server, TheServersAnswersMapOntoTheGamesCodes) {
          Code::OperationForbidden},
         {"listing users",
          [&] {
-             Wait(client->Find({CloudObject::UserClass, {}, "", 0, 100}));
+             Wait(client->Find({CloudObject::UserClass, {}, "", 0, 100, {}, {}}));
          },
          Code::OperationForbidden},
         {"a class no client may make", [&] { Wait(client->Save(CloudObject::New("Cheats"))); },
@@ -188,7 +193,7 @@ TEST_F(Server, AServerThatIsDownIsAConnectionFailure) {
     ServerControl("stop");
     EXPECT_EQ(CodeOf([&] { Wait(client->Become(user.SessionToken())); }), Code::ConnectionFailed);
     EXPECT_EQ(CodeOf([&] {
-                  Wait(client->Find({"LevelData", {}, "", 0, 1}));
+                  Wait(client->Find({"LevelData", {}, "", 0, 1, {}, {}}));
               }),
               Code::ConnectionFailed);
     ServerControl("start");

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "game/core/CatalogueSync.h"
 #include "game/core/LevelCloud.h"
 #include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
@@ -36,16 +37,6 @@ Backend& Client() {
 bool AllLoaded(const std::vector<CloudObject>& records) {
     return std::all_of(records.begin(), records.end(),
                        [](const CloudObject& record) { return record.IsDataAvailable(); });
-}
-
-// The published levels, oldest first; the download pages through it.
-CloudQuery CatalogueQuery() {
-    CloudQuery query;
-    query.ClassName = "LevelData";
-    query.EqualTo.emplace_back("public", true);
-    query.EqualTo.emplace_back("checked", true);
-    query.AscendingBy = "createdAt";
-    return query;
 }
 
 bool IsNoSuchUser(const std::exception_ptr& error) {
@@ -122,7 +113,7 @@ Task<CloudObject> GameStar::LogInOrSignUp() {
 Task<void> GameStar::OnLogin() {
     CloudObject user = *Player().CurrentUser;
     // Its first page travels while the progress does.
-    Client().Expect(CatalogueQuery());
+    Client().Expect(_catalogue ? FirstSyncQuery(*_catalogue) : Published());
     if (user.Has("userData")) {
         std::vector<std::string> include{"userData"};
         // The own levels come along, so the download need not fetch the user a second time.
@@ -141,9 +132,23 @@ void GameStar::GetLevelDatas() {
     RunGuarded(Download());
 }
 
-Task<void> GameStar::Download() {
+Task<void> GameStar::DownloadCatalogue() {
     Backend& client = Client();
-    CloudQuery query = CatalogueQuery();
+    if (_catalogue) {
+        co_await SyncCatalogue(client, *_catalogue);
+        for (const auto& level : _catalogue->Levels()) {
+            try {
+                LevelRef read = ReadLevelRecord(level.Keys, "level record " + level.ObjectId);
+                read->ObjectId = level.ObjectId;
+                Player().LevelDatas.push_back(read);
+            } catch (const std::exception& e) {
+                GetEngine().Errors().Report(std::string("a published level was left out: ") +
+                                            e.what());
+            }
+        }
+        co_return;
+    }
+    CloudQuery query = Published();
     // Page by page, the query's own limit each: a page shorter than that is the last one.
     for (;;) {
         const auto records = co_await client.Find(query);
@@ -151,6 +156,11 @@ Task<void> GameStar::Download() {
         if (records.size() < static_cast<size_t>(query.Limit)) break;
         query.Skip += query.Limit;
     }
+}
+
+Task<void> GameStar::Download() {
+    Backend& client = Client();
+    co_await DownloadCatalogue();
 
     CloudObject user = *Player().CurrentUser;
     if (user.Has("editorLevelDatas")) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend/BackendSettings.h"
+#include "platform/backend/CatalogueCopy.h"
 #include "platform/backend/CloudObject.h"
 #include "platform/base/Task.h"
 #include "platform/scene/Component.h"
@@ -15,7 +16,9 @@ namespace lockstep {
 
 class GameStar : public Component {
   public:
-    explicit GameStar(BackendSettings settings) : _settings(std::move(settings)) {}
+    // `catalogue`, when given, must outlive the component.
+    explicit GameStar(BackendSettings settings, CatalogueCopy* catalogue = nullptr)
+        : _settings(std::move(settings)), _catalogue(catalogue) {}
 
     // Identity, then the backend client; before any other component starts.
     void OnCreate() override;
@@ -36,6 +39,9 @@ class GameStar : public Component {
     Task<void> SignIn();
     Task<CloudObject> LogInOrSignUp();
     Task<void> Download();
+    // The published levels into the player's list: from the device's copy, brought up to date,
+    // when there is one; straight from the backend otherwise.
+    Task<void> DownloadCatalogue();
     // Reads records into `levels`, leaving out (and logging) each one that is not a level.
     void TakeLevels(const std::vector<CloudObject>& records, std::vector<LevelRef>& levels,
                     const char* what);
@@ -44,6 +50,8 @@ class GameStar : public Component {
     Task<void> Guarded(Task<void> step);
 
     BackendSettings _settings;
+    // Only for a server: the embedded store is on the device already.
+    CatalogueCopy* _catalogue = nullptr;
 };
 
 }  // namespace lockstep

@@ -19,6 +19,12 @@ struct CloudQuery {
     std::string AscendingBy;  // empty: the store's own order
     int Skip = 0;
     int Limit = 100;
+    // Only records created or updated after this time (as a record's UpdatedAt gives it); empty:
+    // any.
+    std::string UpdatedAfter;
+    // The keys the caller reads; empty: all. A backend may send more, so it only spares the
+    // transfer of what is left out.
+    std::vector<std::string> Keys;
 };
 
 class Backend {

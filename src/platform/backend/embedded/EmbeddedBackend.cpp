@@ -568,6 +568,10 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
             parameters.emplace_back(value.is_string() ? value.get<std::string>() : value.dump());
         }
     }
+    if (!query.UpdatedAfter.empty()) {
+        sql += " AND updated > ?";
+        parameters.emplace_back(query.UpdatedAfter);
+    }
     // A row whose data SQLite cannot read as JSON would fail the whole query; it matches no key.
     if (!keys.empty()) sql += " AND CASE WHEN json_valid(data) THEN 1" + keys + " ELSE 0 END";
     // The times are the store's own columns, not keys of the data.

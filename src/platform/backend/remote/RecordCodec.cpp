@@ -178,7 +178,17 @@ std::string QueryString(const CloudQuery& query) {
         // A bare object would be read as operators, a bare array as "contains".
         where[key] = value.is_object() || value.is_array() ? json{{"$eq", value}} : value;
     }
+    if (!query.UpdatedAfter.empty())
+        where["updatedAt"] = {{"$gt", {{"__type", "Date"}, {"iso", query.UpdatedAfter}}}};
     std::string text = "where=" + http::Escape(where.dump());
+    if (!query.Keys.empty()) {
+        std::string keys;
+        for (const auto& key : query.Keys) {
+            CheckKey(key);
+            keys += (keys.empty() ? "" : ",") + key;
+        }
+        text += "&keys=" + http::Escape(keys);
+    }
     if (!query.AscendingBy.empty()) {
         if (query.AscendingBy != "createdAt" && query.AscendingBy != "updatedAt")
             CheckKey(query.AscendingBy);

@@ -64,6 +64,7 @@ struct Core {
     std::optional<Ahead> ahead;
     int requests = 0;
     long long bytes = 0;  // of addresses and bodies, both ways
+    int64_t received = 0;
 
     void Configure(const std::string& id, const std::string& key, const std::string& address) {
         server = http::CheckedAddress(address);
@@ -85,6 +86,7 @@ struct Core {
         if (early) {
             response = co_await *early;
             bytes += static_cast<long long>(response.body.size());
+            received += static_cast<int64_t>(response.body.size());
         } else {
             response = co_await Exchange(std::move(request));
         }
@@ -145,6 +147,7 @@ struct Core {
         Submit(worker, std::move(request), pending);
         http::Response response = co_await pending;
         bytes += static_cast<long long>(response.body.size());
+        received += static_cast<int64_t>(response.body.size());
         co_return response;
     }
 };
@@ -391,6 +394,10 @@ int RemoteBackend::RequestsMade() const {
 
 long long RemoteBackend::BytesMoved() const {
     return _core->bytes;
+}
+
+int64_t RemoteBackend::BytesReceived() const {
+    return _core->received;
 }
 
 }  // namespace lockstep

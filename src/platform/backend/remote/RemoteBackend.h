@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,8 @@ class RemoteBackend : public Backend {
     int RequestsMade() const;
     // What those requests carried: their addresses and bodies, and the bodies of the answers.
     long long BytesMoved() const;
+    // The bodies of the answers taken so far, in bytes.
+    int64_t BytesReceived() const;
 
   private:
     std::shared_ptr<remote::Core> _core;
