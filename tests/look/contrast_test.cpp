@@ -1,6 +1,7 @@
 // What a player can tell apart on the boards, read from the game's own headless screenshots of a
 // level with every kind of cell: kinds that play differently, and the pieces, goals, arrows and
-// failure marks on what they stand on, differ by at least 3 : 1 in relative luminance.
+// failure marks on what they stand on, differ by at least 3 : 1 in relative luminance, with the
+// boards one above the other and side by side.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -79,9 +80,21 @@ struct Spot {
     double dx = 0, dy = 0;
 };
 
-double At(const Shot& shot, Board board, Spot spot) {
-    const double top = board == Board::Black ? 487 : -93;  // the centre of row 0
-    return shot.Luminance(-225 + 75.0 * spot.col + spot.dx, top - 75.0 * spot.row + spot.dy);
+// Where the boards stand: the centre of row 0, column 0 on each, in canvas units from the
+// centre of a screenshot drawn at the window's size.
+struct Arrangement {
+    const char* window;  // for --window; empty: the portrait canvas as it opens
+    double blackX, blackY, whiteX, whiteY;
+};
+constexpr Arrangement Arrangements[] = {
+    {"", -225, 487, -225, -93},        // the boards one above the other
+    {"1334x750", -545, 213, 95, 213},  // side by side, Black on the left
+};
+
+double At(const Shot& shot, const Arrangement& at, Board board, Spot spot) {
+    const bool black = board == Board::Black;
+    return shot.Luminance((black ? at.blackX : at.whiteX) + 75.0 * spot.col + spot.dx,
+                          (black ? at.blackY : at.whiteY) - 75.0 * spot.row + spot.dy);
 }
 
 struct Pair {
@@ -105,25 +118,28 @@ constexpr Pair AtTheFailure[] = {
 };
 constexpr Pair AtTheWin[] = {{"piece lit on its end", {3, 5}, Road}};
 
-void ExpectApart(const Shot& shot, const char* moment, const Pair* pairs, size_t count) {
+void ExpectApart(const Shot& shot, const Arrangement& at, const char* moment, const Pair* pairs,
+                 size_t count) {
     for (size_t i = 0; i < count; ++i)
         for (const Board board : {Board::Black, Board::White}) {
             const Pair& pair = pairs[i];
-            const double ratio = Ratio(At(shot, board, pair.a), At(shot, board, pair.b));
+            const double ratio = Ratio(At(shot, at, board, pair.a), At(shot, at, board, pair.b));
             EXPECT_GE(ratio, 3.0) << moment << ", " << pair.what << " on the "
                                   << (board == Board::Black ? "Black" : "White") << " board";
         }
 }
 
 TEST(Contrast, EveryCellPieceGoalAndMarkStandsOutOnBothBoards) {
-    const auto dir = TestDir();
-    // Two levels, so that the win leads on under the curtain rather than to the last dialog.
-    std::ofstream(dir / "level.json")
-        << "[" + LevelJson("Every cell") + ", " + LevelJson("Every cell again") + "]";
-    Admin("init --empty");
-    Admin("import '" + (dir / "level.json").string() + "' --approve");
-    const auto shot = [&](const char* name) { return (dir / name).string(); };
-    const Outcome run = RunGame(std::string(R"(wait 2.2
+    for (const Arrangement& at : Arrangements) {
+        SCOPED_TRACE(*at.window ? at.window : "portrait");
+        const auto dir = TestDir();
+        // Two levels, so that the win leads on under the curtain rather than to the last dialog.
+        std::ofstream(dir / "level.json")
+            << "[" + LevelJson("Every cell") + ", " + LevelJson("Every cell again") + "]";
+        Admin("init --empty");
+        Admin("import '" + (dir / "level.json").string() + "' --approve");
+        const auto shot = [&](const char* name) { return (dir / name).string(); };
+        const Outcome run = RunGame(std::string(R"(wait 2.2
 click-row UIHome/LevelScroll 0 EnterButton
 frames 58
 click UIGuide
@@ -132,7 +148,7 @@ screenshot )") + shot("cells.png") + R"(
 key Left
 wait 0.6
 screenshot )" + shot("failure.png") +
-                                    R"(
+                                        R"(
 wait 1.5
 key Right
 wait 0.4
@@ -142,13 +158,17 @@ screenshot )" + shot("win.png") + R"(
 wait 1.5
 quit
 )",
-                                "--lang English", Launch::Again);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    ASSERT_EQ(run.Events("fail").size(), 2u);
-    ASSERT_EQ(run.Events("result").size(), 1u);
-    ExpectApart(Load(shot("cells.png")), "in play", OnTheLevel, std::size(OnTheLevel));
-    ExpectApart(Load(shot("failure.png")), "at the failure", AtTheFailure, std::size(AtTheFailure));
-    ExpectApart(Load(shot("win.png")), "at the win", AtTheWin, std::size(AtTheWin));
+                                    std::string("--lang English") +
+                                        (*at.window ? std::string(" --window ") + at.window : ""),
+                                    Launch::Again);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.Events("fail").size(), 2u);
+        ASSERT_EQ(run.Events("result").size(), 1u);
+        ExpectApart(Load(shot("cells.png")), at, "in play", OnTheLevel, std::size(OnTheLevel));
+        ExpectApart(Load(shot("failure.png")), at, "at the failure", AtTheFailure,
+                    std::size(AtTheFailure));
+        ExpectApart(Load(shot("win.png")), at, "at the win", AtTheWin, std::size(AtTheWin));
+    }
 }
 
 }  // namespace
