@@ -39,6 +39,13 @@ bool AllLoaded(const std::vector<CloudObject>& records) {
                        [](const CloudObject& record) { return record.IsDataAvailable(); });
 }
 
+// A level read from its record's keys, under the record's id.
+LevelRef LevelFrom(const nlohmann::json& keys, const std::string& objectId) {
+    LevelRef level = ReadLevelRecord(keys, "level record " + objectId);
+    level->ObjectId = objectId;
+    return level;
+}
+
 bool IsNoSuchUser(const std::exception_ptr& error) {
     return BackendCodeOf(error) == BackendCode::NoSuchUser;
 }
@@ -138,9 +145,7 @@ Task<void> GameStar::DownloadCatalogue() {
         co_await SyncCatalogue(client, *_catalogue);
         for (const auto& level : _catalogue->Levels()) {
             try {
-                LevelRef read = ReadLevelRecord(level.Keys, "level record " + level.ObjectId);
-                read->ObjectId = level.ObjectId;
-                Player().LevelDatas.push_back(read);
+                Player().LevelDatas.push_back(LevelFrom(level.Keys, level.ObjectId));
             } catch (const std::exception& e) {
                 GetEngine().Errors().Report(std::string("a published level was left out: ") +
                                             e.what());
@@ -189,9 +194,7 @@ void GameStar::TakeLevels(const std::vector<CloudObject>& records, std::vector<L
 }
 
 LevelRef GameStar::AnalysisLevelData(const CloudObject& record) {
-    LevelRef level = ReadLevelRecord(LevelKeys(record), "level record " + record.ObjectId());
-    level->ObjectId = record.ObjectId();
-    return level;
+    return LevelFrom(LevelKeys(record), record.ObjectId());
 }
 
 }  // namespace lockstep
