@@ -174,6 +174,14 @@ const options = {
   fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
   // Checked after Parse Server has read the keys, the session and the body, before any route.
   requestContextMiddleware: guard,
+  // A device retries a write whose answer it lost (a dropped connection, a killed API process,
+  // a save queued while offline). Each write carries an X-Parse-Request-Id; the same id seen again
+  // within the window is refused as a duplicate (error 159) instead of being applied twice. The
+  // ids live in the database, so every API process in front of it sees them.
+  idempotencyOptions: {
+    paths: ['classes/.*', 'users', 'users/.*', 'batch', 'functions/.*'],
+    ttl: Number(env.IDEMPOTENCY_TTL_SECONDS || 7 * 24 * 3600),
+  },
   // A query answers at most a page; the game and the operator's tool read page by page.
   maxLimit: 100,
   // A 7 x 7 level is about 5 kB; a larger body is refused (413) before it is read.
