@@ -205,6 +205,10 @@ describe('the installed page', () => {
         await page.reload();
         await page.waitForFunction(started, WAIT);
         assert.equal(await page.evaluate(statusText), 'ready first');
+        // The folder itself, as a bookmark of a server's index would open it.
+        await page.goto(`${base}/game/`);
+        await page.waitForFunction(started, WAIT);
+        assert.equal(await page.evaluate(statusText), 'ready first');
         const apiOffline = await page.evaluate(() =>
             fetch('/parse/classes/Level').then(() => 'answered', () => 'failed'),
         );

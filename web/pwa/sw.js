@@ -4,6 +4,8 @@
 const CACHE = 'lockstep-@VERSION@';
 const FILES = @FILES@;
 const OWN = new Set(FILES.map((file) => new URL(file, self.location).href));
+const PAGE = new URL('lockstep.html', self.location).href;
+const FOLDER = new URL('./', self.location).href;
 
 self.addEventListener('install', (event) => {
     // Revalidating keeps a stale HTTP cache entry of an older build out of this build's cache; an
@@ -24,8 +26,10 @@ self.addEventListener('fetch', (event) => {
     const url = new URL(event.request.url);
     url.search = '';
     url.hash = '';
-    if (!OWN.has(url.href)) return;
+    // The folder opens the page too, as a server's index would, bookmarked or typed.
+    const key = url.href === FOLDER ? PAGE : url.href;
+    if (!OWN.has(key)) return;
     event.respondWith(
-        caches.match(url.href, { cacheName: CACHE }).then((hit) => hit || fetch(event.request)),
+        caches.match(key, { cacheName: CACHE }).then((hit) => hit || fetch(event.request)),
     );
 });
