@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { cell, place } from './lib/places.js';
-import { Session, atHome } from './lib/session.js';
+import { Session, atHome, curtainLifted } from './lib/session.js';
 
 const session = new Session('editor');
 before(() => session.start());
@@ -28,8 +28,7 @@ test('the editor makes a level and test-plays it to a win', async (t) => {
   await atHome(game);
   const since = game.mark();
   await tapNode(game, 'UIHome/EditorLevelButton');
-  await game.until({ ev: 'screen', name: 'UIEditorLevel', shown: true }, { since });
-  await game.settle(0.5);
+  await curtainLifted(game, since);
   await tapNode(game, 'UIEditorLevel/CreateButton');
   await game.until({ ev: 'input-dialog' }, { since });
   await game.type('Bridge');
@@ -46,8 +45,7 @@ test('the editor makes a level and test-plays it to a win', async (t) => {
   await session.shot(game, 'painted');
   const play = game.mark();
   await tapNode(game, 'UIEditorLevel/PlayButton');
-  await game.until({ ev: 'state', value: 'Gaming' }, { since: play });
-  await game.settle(0.5);
+  await curtainLifted(game, play);
   await game.swipe('right');
   const won = await game.until({ ev: 'state', value: 'GameWin' }, { since: play });
   await sleep(500);

@@ -10,17 +10,18 @@ const session = new Session('progress');
 before(() => session.start());
 after(() => session.close());
 
-// Wins the first level on a new player's page and leaves the page back at home, where each
-// change has been written through.
+// Wins the first level on a new player's page and leaves it in the second, which the game goes
+// on to by itself.
 async function wonFirstLevel() {
   await session.newPlayer();
   const game = await session.open();
   await atHome(game);
   const fresh = await firstRows(game, 0);
   if (fresh) assert.equal(fresh.second.open, false, 'a new player has only the first level open');
+  const since = game.mark();
   await winFirstLevel(game);
-  await atHome(game, game.mark());
-  // A closed tab loses nothing, but the browser's own store takes a moment to commit.
+  await game.until({ ev: 'map', label: '2/100' }, { since, untraced: 1 });
+  // Each change is written through, but the browser's own store takes a moment to commit.
   await sleep(1000);
   return game;
 }

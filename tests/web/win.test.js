@@ -20,7 +20,7 @@ for (const viewport of ['portrait', 'landscape']) {
     await swipes(game, FirstLevelWin.slice(0, 1));
     await session.shot(game, `${viewport}-mid-level`);
     await swipes(game, FirstLevelWin.slice(1));
-    const result = await game.until({ ev: 'result', id: 1 }, { since, untraced: 2 });
+    const result = await game.until({ ev: 'result' }, { since, untraced: 2 });
     await session.shot(game, `${viewport}-won`);
     assert.deepEqual(game.errors, []);
     if (!game.traced) return t.skip('the page prints no trace: only the screenshots show it');

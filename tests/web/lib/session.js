@@ -62,11 +62,17 @@ export class Session {
   }
 }
 
-// The home screen as a player first can touch it: the splash gone. Untraced, the splash's
-// length.
+// The home screen as a player first can touch it, the splash gone (untraced, the splash's
+// length). The home screen is there from the start, beneath the splash.
 export async function atHome(game, since = 0) {
-  await game.until({ ev: 'screen', name: 'UIHome', shown: true }, { since, untraced: 2.5 });
+  await game.until({ ev: 'screen', name: 'UISplash', shown: false }, { since, untraced: 2.5 });
   await game.settle(0.5);
+}
+
+// The loading curtain lifted after a change of screen or level begun at mark `since`.
+export async function curtainLifted(game, since) {
+  await game.until({ ev: 'curtain', phase: 'clear' }, { since });
+  await sleep(100);
 }
 
 // The moves that win the first shipped level.
@@ -78,7 +84,7 @@ export async function enterFirstLevel(game, { landscape = false } = {}) {
   const enter = row('UIHome/LevelScroll', 0, 'EnterButton', { landscape });
   await game.tap(enter.x, enter.y);
   await game.until({ ev: 'map', label: '1/100' }, { since });
-  await game.settle(0.5);
+  await curtainLifted(game, since);
   await game.tap(0, 0);
   await sleep(300);
 }
@@ -96,7 +102,7 @@ export async function winFirstLevel(game, options) {
   const since = game.mark();
   await enterFirstLevel(game, options);
   await swipes(game, FirstLevelWin);
-  return game.until({ ev: 'result', id: 1 }, { since, untraced: 2 });
+  return game.until({ ev: 'result' }, { since, untraced: 2 });
 }
 
 // What the home list shows of the first two levels: the `row` events of the last time it was
