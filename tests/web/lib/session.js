@@ -22,8 +22,10 @@ export class Session {
     mkdirSync(Shots, { recursive: true });
   }
 
+  // `?trace` asks the page to print its trace on the console; a page that does not know it
+  // ignores it.
   get url() {
-    return this.server.url + Page;
+    return `${this.server.url}${Page}?trace`;
   }
 
   async start() {
