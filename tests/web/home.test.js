@@ -20,6 +20,7 @@ const Cases = [
 for (const { viewport, lang, chinese } of Cases) {
   test(`home screen, ${viewport}, ${lang}`, async (t) => {
     const game = await session.open({ viewport, lang: Languages[lang] });
+    t.after(() => game.page.close());
     await atHome(game);
     await session.shot(game, `${viewport}-${lang}`);
     const fill = await game.page.evaluate(() => {
@@ -33,6 +34,5 @@ for (const { viewport, lang, chinese } of Cases) {
     assert.ok(start, 'the trace begins with the start event');
     assert.equal(start.chinese, chinese, `texts for ${Languages[lang]}`);
     assert.deepEqual(game.events('error'), []);
-    await game.page.close();
   });
 }

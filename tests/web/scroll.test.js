@@ -46,6 +46,7 @@ test('the page does not scroll or zoom on swipes', async () => {
   const game = await session.open();
   await atHome(game);
   await assertStill(game, 'home');
+  // The swipes have scrolled the home list: a new player's page has the first row in place.
   await session.newPlayer();
   const player = await session.open();
   await atHome(player);

@@ -28,7 +28,6 @@ export class Game {
     this.console = [];
     this.trace = [];
     this.errors = [];
-    this._waiters = new Set();
     page.on('console', (message) => this._hear(message.text()));
     page.on('pageerror', (error) => this.errors.push(String(error)));
   }
@@ -61,12 +60,10 @@ export class Game {
       if (!this.traced && Date.now() >= quietEnd) return null;
       if (Date.now() >= deadline) {
         const seen = this.trace.slice(since).map((e) => e.ev).join(' ');
-        throw new Error(`no ${JSON.stringify(match)} within ${timeout} s; seen: ${seen}`);
+        const said = this.console.filter((line) => !parseTrace(line)).slice(-5).join('\n');
+        throw new Error(`no ${JSON.stringify(match)} within ${timeout} s; seen: ${seen}\n${said}`);
       }
-      await new Promise((wake) => {
-        this._waiters.add(wake);
-        setTimeout(wake, 50);
-      });
+      await sleep(50);
     }
   }
 
@@ -135,7 +132,5 @@ export class Game {
       const event = parseTrace(line.trim());
       if (event) this.trace.push(event);
     }
-    for (const wake of this._waiters) wake();
-    this._waiters.clear();
   }
 }
