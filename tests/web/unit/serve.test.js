@@ -1,7 +1,7 @@
 // The static server: the types browsers insist on, nothing outside its folder, and the same
 // address after a stop and a start, the page's origin kept.
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -21,7 +21,10 @@ for (const name of Object.keys(Files)) writeFileSync(path.join(root, name), name
 
 const server = new StaticServer(root);
 before(() => server.start());
-after(() => server.stop());
+after(async () => {
+  await server.stop();
+  rmSync(root, { recursive: true });
+});
 
 test('each file comes with the type its name calls for', async () => {
   for (const [name, type] of Object.entries(Files)) {
