@@ -178,6 +178,13 @@ const options = {
   // a save queued while offline). Each write carries an X-Parse-Request-Id; the same id seen again
   // within the window is refused as a duplicate (error 159) instead of being applied twice. The
   // ids live in the database, so every API process in front of it sees them.
+  // The id alone cannot make a write happen once: it is stored before the write, so a process
+  // that dies between the two leaves an id whose write never happened, and its retry is refused
+  // all the same. A client that must not lose a create therefore names the new record's objectId
+  // itself: a retry of a create that landed is refused as a duplicate objectId (137), one that did
+  // not land simply creates it. A 159 only says "seen before", so such a client sends the write
+  // again under a new id.
+  allowCustomObjectId: true,
   idempotencyOptions: {
     paths: ['classes/.*', 'users', 'users/.*', 'batch', 'functions/.*'],
     ttl: Number(env.IDEMPOTENCY_TTL_SECONDS || 7 * 24 * 3600),

@@ -31,6 +31,15 @@ function guardAcl(request, acl) {
   }
 }
 
+// A client may name a new record itself, so that a retried create cannot make a second one; the
+// name then travels in other players' URLs and queries, so it must look like one of the server's.
+const ClientObjectId = /^[A-Za-z0-9]{10,32}$/;
+function guardNewId(request) {
+  const object = request.object;
+  if (!object.existed() && object.id !== undefined && !ClientObjectId.test(object.id))
+    refuse('a new record\'s objectId is 10 to 32 letters and digits');
+}
+
 // The operator's saves decide publication, so they decide public reading too.
 function openAsPublished(level) {
   const acl = level.getACL() || new Parse.ACL();
@@ -48,6 +57,7 @@ Parse.Cloud.beforeSave('LevelData', (request) => {
     return;
   }
   if (!request.user) refuse('sign in to save a level');
+  guardNewId(request);
   // Approval is the operator's act; once approved, the level stays as it was approved.
   if (request.original && request.original.get('checked') === true)
     refuse('an approved level cannot be changed');
@@ -76,6 +86,7 @@ Parse.Cloud.beforeSave('UserData', (request) => {
     return;
   }
   if (!request.user) refuse('sign in to save progress');
+  guardNewId(request);
   const problem = data.dirty('bestMoves') ? bestMovesProblem(data.get('bestMoves')) : null;
   if (problem) throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `"bestMoves" ${problem}`);
   guardAcl(request, ownerAcl(request.user));
@@ -87,6 +98,7 @@ const MaxUserNameLength = 128;
 
 Parse.Cloud.beforeSave(Parse.User, (request) => {
   if (request.master) return;
+  guardNewId(request);
   const name = request.object.get('username');
   if (request.object.dirty('username') && (typeof name !== 'string' || [...name].length > MaxUserNameLength))
     throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `a user name is text of at most ${MaxUserNameLength} characters`);
