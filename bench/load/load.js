@@ -68,6 +68,25 @@ async function outage(options, startedAt, endsAt) {
   return { at, killTook, away: options.killFor + startTook, kill, start };
 }
 
+// The returning devices' first launch, before the run and outside its figures: a few at a time,
+// as players' first launches spread over days.
+async function firstLaunches(options, devices, client) {
+  const before = new Client({ ...options, maxRequests: Infinity }, new Stats());
+  const together = 8;
+  for (let i = 0; i < devices.length; i += together) {
+    const some = devices.slice(i, i + together);
+    await Promise.all(
+      some.map(async (device) => {
+        device.client = before;
+        if (!(await device.launch())) throw new Error(`a first launch before the run failed (${device.name})`);
+        device.client = client;
+        device.sessions = 0;
+      }),
+    );
+  }
+  before.close();
+}
+
 function report(options, stats, client, devices, outageDone, check) {
   const sessions = devices.reduce((sum, d) => sum + d.sessions, 0);
   const failedLaunches = devices.reduce((sum, d) => sum + d.failedLaunches, 0);
@@ -116,16 +135,24 @@ async function main() {
   await seedCatalogue(admin, run, options.catalogue);
   const before = await counts(admin);
 
-  const stats = new Stats();
-  const client = new Client(options, stats);
-  const startedAt = performance.now();
-  const endsAt = startedAt + options.seconds * 1000;
+  const client = new Client(options, null);
+  // Set once the devices that launched before are done.
+  let startedAt = Infinity;
+  let endsAt = Infinity;
   const live = () => performance.now() < endsAt && client.hasBudget();
   // A pause ends early when the run does.
   const pause = (ms) => sleep(Math.max(0, Math.min(ms, endsAt - performance.now())));
   const devices = [];
   for (let index = 0; index < options.devices; ++index)
     devices.push(new Device({ index, run, client, seed: options.seed, live, sleep: pause }));
+  const returning = Math.round((options.devices * options.returning) / 100);
+  if (returning > 0) say(`first launches of the ${returning} returning devices`);
+  await firstLaunches(options, devices.slice(0, returning), client);
+
+  const stats = new Stats();
+  client.stats = stats;
+  startedAt = performance.now();
+  endsAt = startedAt + options.seconds * 1000;
   say(`${options.devices} devices for ${options.seconds} s against ${options.server}`);
 
   const outageRun = options.killApi ? outage(options, startedAt, endsAt) : Promise.resolve(null);

@@ -9,6 +9,7 @@ const usage = `usage: bench/load/run [--devices N] [--seconds S] [--kill-api] [-
   --seconds S          how long they play (default 60, at most 900)
   --max-requests N     no request starts after this many (default 5 a device a second)
   --catalogue N        published levels the run makes sure the server holds (default 40)
+  --returning PERCENT  devices that launched once before the run (default 75); the others are new
   --kill-api           takes an API process away in the middle of the run and brings it back
   --kill-for S         how long it stays away (default 5)
   --kill-commands A,B  the server control's commands for that (default kill-api 1,start-api 1;
@@ -22,6 +23,7 @@ const defaults = {
   seconds: 60,
   maxRequests: 0,
   catalogue: 40,
+  returning: 75,
   killApi: false,
   killFor: 5,
   killCommands: ['kill-api 1', 'start-api 1'],
@@ -36,6 +38,7 @@ const flags = {
   '--seconds': ['seconds', (v) => whole(v, 1, 900)],
   '--max-requests': ['maxRequests', (v) => whole(v, 1, 10000000)],
   '--catalogue': ['catalogue', (v) => whole(v, 0, 500)],
+  '--returning': ['returning', (v) => whole(v, 0, 100)],
   '--kill-api': ['killApi', null],
   '--kill-for': ['killFor', (v) => whole(v, 1, 120)],
   '--kill-commands': ['killCommands', commandPair],
