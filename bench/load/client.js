@@ -111,6 +111,7 @@ class Client {
         const code = answer.body && answer.body.code;
         const landed = write && attempt > 0 && code === DuplicateRequest;
         this.stats.record(kind, performance.now() - started, answer.status, attempt);
+        if (landed) this.stats.landed(kind);
         if (answer.status >= 400 && !landed && !expected.includes(code)) this.stats.refused(kind, `${answer.status} ${code ?? ''}`.trim());
         return { outcome: landed ? 'landed' : 'answered', status: answer.status, body: answer.body || {} };
       }

@@ -8,10 +8,11 @@
 
 const { requests, cataloguePage, changesPage, grid, pageSize } = require('./game');
 
-// What a write's answer says about it: "acked" (stored, the server said so), "unknown" (no
-// answer came: it may or may not be stored), "refused", or "unsent".
+// What a write's answer says about it: "acked" (stored, the server said so), "landed" (a retry
+// the server refused as a duplicate: the first try was stored), "unknown" (no answer came: it
+// may or may not be stored), "refused", or "unsent".
 function fate(result) {
-  if (result.outcome === 'landed') return 'acked';
+  if (result.outcome === 'landed') return 'landed';
   if (result.outcome === 'lost') return 'unknown';
   if (result.outcome === 'skipped') return 'unsent';
   return result.status < 300 ? 'acked' : 'refused';
@@ -121,7 +122,7 @@ class Device {
     const signedUp = await this.send('sign-up', requests.signUp(this.name, this.password), [NameTaken]);
     // Taken: the name is this device's alone, so an earlier sign-up of its own made it.
     const taken = signedUp.outcome === 'answered' && codeOf(signedUp) === NameTaken;
-    this.signUp = this.signUp === 'acked' || taken ? 'acked' : fate(signedUp);
+    if (this.signUp !== 'acked' && this.signUp !== 'landed') this.signUp = taken ? 'acked' : fate(signedUp);
     if (ok(signedUp)) return this.signedIn({ ...signedUp.body, username: this.name });
     if (signedUp.outcome === 'answered' && codeOf(signedUp) !== NameTaken) return null;
     const again = await this.send('log-in', requests.logIn(this.name, this.password));

@@ -36,6 +36,12 @@ class Stats {
     if (last) this.kind(kind).latencies.push(null);
   }
 
+  // A retry the server refused as a duplicate: its first try was stored, and the player is
+  // told it was.
+  landed(kind) {
+    ++this.error(kind, '159 to a retry, taken as stored').retried;
+  }
+
   // An answer that refused the request: the player sees it.
   refused(kind, what) {
     ++this.error(kind, what).seen;

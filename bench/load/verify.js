@@ -5,12 +5,16 @@
 
 const { query } = require('./game');
 
+const acked = (fate) => fate === 'acked' || fate === 'landed';
+// How the server acknowledged a write, for a problem's sentence.
+const how = (fate) => (fate === 'landed' ? 'acknowledged by a 159 to its retry' : 'acknowledged');
+
 // The values a record may hold after `writes` (in order, each with its fate) on top of `base`:
 // the last acknowledged one, or any unanswered one after it.
 function allowed(base, writes) {
   let last = -1;
   writes.forEach((write, i) => {
-    if (write.fate === 'acked') last = i;
+    if (acked(write.fate)) last = i;
   });
   const values = [last < 0 ? base : writes[last]];
   for (const write of writes.slice(last + 1)) if (write.fate === 'unknown') values.push(write);
@@ -71,7 +75,7 @@ async function verify(client, run, devices, before) {
   // A record made by a create of this fate: exactly one when acknowledged, none when refused.
   const once = (what, name, writeFate) => {
     const n = found(name).length;
-    if (writeFate === 'acked' && n !== 1) problems.push(`${what} ${name}: acknowledged, stored ${n} times`);
+    if (acked(writeFate) && n !== 1) problems.push(`${what} ${name}: ${how(writeFate)}, stored ${n} times`);
     if (writeFate === 'unknown' && n > 1) problems.push(`${what} ${name}: unanswered, stored ${n} times`);
     if (writeFate === 'refused' && n !== 0) problems.push(`${what} ${name}: refused, stored ${n} times`);
     return found(name)[0];
@@ -79,7 +83,7 @@ async function verify(client, run, devices, before) {
 
   const tally = { users: [0, 0], progress: [0, 0], levels: [0, 0] };
   const add = (key, writeFate) => {
-    if (writeFate === 'acked') ++tally[key][0];
+    if (acked(writeFate)) ++tally[key][0];
     if (writeFate === 'unknown') ++tally[key][1];
   };
 
@@ -91,12 +95,12 @@ async function verify(client, run, devices, before) {
     for (const level of device.ownLevels) {
       add('levels', level.fate);
       const record = once('own level', level.name, level.fate);
-      if (record && level.fate === 'acked') checkLevel(level, record, problems);
+      if (record && acked(level.fate)) checkLevel(level, record, problems);
     }
     for (const sent of device.sends) {
       add('levels', sent.fate);
       const record = once('sent copy', sent.name, sent.fate);
-      if (record && sent.fate === 'acked' && record.public !== true) problems.push(`sent copy ${sent.name} is not public`);
+      if (record && acked(sent.fate) && record.public !== true) problems.push(`sent copy ${sent.name} is not public`);
     }
     if (user) checkOwnList(device, user, problems);
   }
@@ -125,7 +129,8 @@ function checkProgress(device, user, problems) {
   );
   if (!matches && values.length > 0)
     problems.push(
-      `${device.name}: progress holds level ${stored.unlockLevelId}, not its last acknowledged save (level ${values[0].unlock})`,
+      `${device.name}: progress holds level ${stored.unlockLevelId}, not its last acknowledged save ` +
+        `(level ${values[0].unlock}${values[0].fate ? `, ${how(values[0].fate)}` : ''})`,
     );
 }
 
@@ -136,7 +141,7 @@ function checkLevel(level, record, problems) {
   const matches = allowed(base, level.saves).some(
     (value) => same(value.map1, record.map1) && (value.sentId || null) === (record.sentId || null),
   );
-  if (!matches) problems.push(`own level ${level.name}: its cells are not those of its last acknowledged save`);
+  if (!matches) problems.push(`own level ${level.name}: its cells are not those of its last acknowledged write-back`);
 }
 
 // Each level added to the account's list once: a retried append must not add it twice.
@@ -145,7 +150,8 @@ function checkOwnList(device, user, problems) {
   for (const level of device.ownLevels) {
     if (!level.id || !level.added) continue;
     const n = listed.filter((id) => id === level.id).length;
-    if (level.added === 'acked' && n !== 1) problems.push(`own level ${level.name}: on the account's list ${n} times`);
+    if (acked(level.added) && n !== 1)
+      problems.push(`own level ${level.name}: its append to the account's list ${how(level.added)}, listed ${n} times`);
     if (level.added === 'unknown' && n > 1) problems.push(`own level ${level.name}: on the account's list ${n} times`);
   }
 }

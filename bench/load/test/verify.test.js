@@ -85,6 +85,11 @@ const cases = [
     change: (d) => d.sends.push({ name: `S${run}-0-3`, fate: 'unknown' }),
   },
   {
+    name: 'a create taken as stored on a 159 to its retry that left nothing',
+    problems: 2,
+    change: (d) => d.sends.push({ name: `S${run}-0-3`, fate: 'landed' }),
+  },
+  {
     name: 'a refused create that was stored',
     problems: 2,
     change: (d, r) => {
