@@ -138,10 +138,12 @@ function checkLevel(level, record, problems) {
   if (level.id && record.objectId !== level.id)
     problems.push(`own level ${level.name}: stored as ${record.objectId}, acknowledged as ${level.id}`);
   const base = { map1: level.firstMap, sentId: null };
-  const matches = allowed(base, level.saves).some(
+  const values = allowed(base, level.saves);
+  const matches = values.some(
     (value) => same(value.map1, record.map1) && (value.sentId || null) === (record.sentId || null),
   );
-  if (!matches) problems.push(`own level ${level.name}: its cells are not those of its last acknowledged write-back`);
+  const last = values[0].fate ? `, ${how(values[0].fate)}` : '';
+  if (!matches) problems.push(`own level ${level.name}: its cells are not those of its last write-back${last}`);
 }
 
 // Each level added to the account's list once: a retried append must not add it twice.
