@@ -14,7 +14,8 @@ const usage = `usage: bench/load/run [--devices N] [--seconds S] [--kill-api] [-
   --kill-for S         how long it stays away (default 5)
   --kill-commands A,B  the server control's commands for that (default kill-api 1,start-api 1;
                        stop,start for the single server)
-  --ca FILE            a certificate to trust for an https server (NODE_EXTRA_CA_CERTS works too)
+  --ca FILE            a certificate to trust for an https server (default LOCKSTEP_SERVER_CA;
+                       NODE_EXTRA_CA_CERTS works too)
   --seed N             the random choices of the devices (default 1)
   --out FILE           also writes the report there`;
 
@@ -104,6 +105,8 @@ function parse(argv, env) {
   options.masterKey = env.LOCKSTEP_MASTER_KEY;
   options.ctl = env.LOCKSTEP_TEST_SERVER_CTL || null;
   if (options.killApi && !options.ctl) throw new UsageError('--kill-api needs LOCKSTEP_TEST_SERVER_CTL');
+  // What scripts/with-server names for its cluster form, unless the command line says otherwise.
+  options.ca = options.ca || env.LOCKSTEP_SERVER_CA || null;
   if (options.ca) options.caText = fs.readFileSync(options.ca);
   return options;
 }

@@ -41,3 +41,18 @@ test('the request cap follows the devices and seconds unless given', () => {
   assert.strictEqual(parse(['--devices', '10', '--seconds', '4'], env).maxRequests, 200);
   assert.strictEqual(parse(['--max-requests', '7'], env).maxRequests, 7);
 });
+
+test('the cluster\'s certificate authority is trusted unless --ca names another', () => {
+  const fs = require('fs');
+  const os = require('os');
+  const path = require('path');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'load-ca-'));
+  const [cluster, own] = ['cluster.pem', 'own.pem'].map((name) => path.join(folder, name));
+  fs.writeFileSync(cluster, 'cluster');
+  fs.writeFileSync(own, 'own');
+  const withCa = { ...env, LOCKSTEP_SERVER_CA: cluster };
+  assert.strictEqual(String(parse([], withCa).caText), 'cluster');
+  assert.strictEqual(String(parse(['--ca', own], withCa).caText), 'own');
+  assert.strictEqual(parse([], env).caText, undefined);
+  fs.rmSync(folder, { recursive: true });
+});
