@@ -1,0 +1,103 @@
+// The requests of the game's client, address and body as it sends them: sign-in, the progress
+// record, the catalogue's pages and its sync, own levels and the copies sent for approval.
+'use strict';
+
+const pageSize = 100;
+
+const pointer = (className, objectId) => ({ __type: 'Pointer', className, objectId });
+
+function query(where, extra = {}) {
+  const parts = [`where=${encodeURIComponent(JSON.stringify(where))}`];
+  for (const [key, value] of Object.entries(extra)) parts.push(`${key}=${encodeURIComponent(value)}`);
+  return parts.join('&');
+}
+
+const published = { public: true, checked: true };
+
+// The catalogue's page from `skip`: whole records on a first launch, only ids and times (one key
+// besides) on a launch that holds a copy.
+function cataloguePage(skip, listing) {
+  const keys = listing ? { keys: 'public' } : {};
+  const text = query(published, { ...keys, order: 'createdAt', limit: pageSize, skip });
+  return { method: 'GET', path: `/classes/LevelData?${text}` };
+}
+
+// Whatever changed after the copy's last sync, published or taken back.
+function changesPage(since, skip) {
+  const where = { updatedAt: { $gt: { __type: 'Date', iso: since } } };
+  return { method: 'GET', path: `/classes/LevelData?${query(where, { order: 'updatedAt', limit: pageSize, skip })}` };
+}
+
+const requests = {
+  logIn: (name, password) => ({ method: 'POST', path: '/login', body: { username: name, password } }),
+  signUp: (name, password) => ({ method: 'POST', path: '/users', body: { username: name, password } }),
+  session: (token) => ({ method: 'GET', path: '/users/me', token }),
+  user: (id, token, include) => ({
+    method: 'GET',
+    path: `/users/${id}${include.length ? `?include=${encodeURIComponent(include.join(','))}` : ''}`,
+    token,
+  }),
+  newProgress: (token, unlock) => ({
+    method: 'POST',
+    path: '/classes/UserData',
+    body: { guide: 0, unlockLevelId: unlock },
+    token,
+  }),
+  linkProgress: (userId, progressId, token) => ({
+    method: 'PUT',
+    path: `/users/${userId}`,
+    body: { userData: pointer('UserData', progressId) },
+    token,
+  }),
+  saveProgress: (progressId, token, unlock, bestMoves) => ({
+    method: 'PUT',
+    path: `/classes/UserData/${progressId}`,
+    body: { unlockLevelId: unlock, bestMoves },
+    token,
+  }),
+  newLevel: (token, level, isPublic) => ({
+    method: 'POST',
+    path: '/classes/LevelData',
+    body: {
+      levelName: level.name,
+      row: level.row,
+      col: level.col,
+      map1: level.map1,
+      map2: level.map2,
+      public: isPublic,
+      runnable: level.runnable,
+      checked: false,
+    },
+    token,
+  }),
+  addOwnLevel: (userId, levelId, token) => ({
+    method: 'PUT',
+    path: `/users/${userId}`,
+    body: { editorLevelDatas: { __op: 'Add', objects: [pointer('LevelData', levelId)] } },
+    token,
+  }),
+  saveLevel: (level, token) => ({
+    method: 'PUT',
+    path: `/classes/LevelData/${level.id}`,
+    body: {
+      map1: level.map1,
+      map2: level.map2,
+      public: false,
+      runnable: level.runnable,
+      checked: false,
+      ...(level.sentId ? { sentId: level.sentId } : {}),
+    },
+    token,
+  }),
+  level: (id, token) => ({ method: 'GET', path: `/classes/LevelData/${id}`, token }),
+};
+
+// The cells of one board of a rows x cols level: every position once, block kinds from `pick`.
+function grid(rows, cols, pick) {
+  const cells = [];
+  for (let r = 0; r < rows; ++r)
+    for (let c = 0; c < cols; ++c) cells.push({ RowIndex: r, ColIndex: c, BlockId: pick(r, c) });
+  return cells;
+}
+
+module.exports = { requests, cataloguePage, changesPage, grid, pointer, pageSize, query, published };
