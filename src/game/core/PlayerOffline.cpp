@@ -241,8 +241,11 @@ void PlayerData::RetryWhileOffline() {
 Task<void> PlayerData::RetryLoop() {
     while (IsOffline) {
         co_await Delay(GetEngine().GetScheduler(), OfflineRetry);
+        // Chosen apart from the co_await: GCC mishandles the temporaries of a conditional
+        // expression in a coroutine's await.
         const bool signedIn = CurrentUser && !CurrentUser->SessionToken().empty();
-        const Outcome<> tried = co_await Attempt(signedIn ? SendWaiting() : Reconnect());
+        Task<void> attempt = signedIn ? SendWaiting() : Reconnect();
+        const Outcome<> tried = co_await Attempt(std::move(attempt));
         // A token the server no longer takes: the next launch signs in anew.
         if (!tried && !Unreachable(BackendCodeOf(tried.Error()))) break;
     }
