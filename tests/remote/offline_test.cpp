@@ -151,6 +151,34 @@ TEST_F(Outage, ALaunchWithoutTheServerPlaysFromTheDeviceAndItsPlayArrivesOnceAft
     EXPECT_EQ(Player().EditorLevelDatas.at(0)->SentId, copies[0]["objectId"]);
 }
 
+TEST_F(Outage, AServerBackDuringTheSessionTakesWhatWaitedAndTheMarkGoes) {
+    const std::string name = Unique("back");
+    {
+        auto launch = Started();
+        ASSERT_TRUE(launch->Released());
+        launch->Wait(Player().CreateLevelData(ReadLevelRecord(TinyLevel(name, false, false), "")));
+    }
+    ServerBack back;
+    ServerControl("stop");
+    auto launch = Started();
+    ASSERT_TRUE(launch->Released());
+    ASSERT_TRUE(Player().IsOffline);
+    const LevelRef own = Player().EditorLevelDatas.at(0);
+    launch->Wait(Player().SendToServer(own));
+    ASSERT_EQ(launch->offline.Waiting().size(), 1u);
+    ServerControl("start");
+    // The next attempt to reach the server signs the player in again and sends what waits.
+    ASSERT_TRUE(launch->Drained());
+    EXPECT_FALSE(Player().IsOffline);
+    RunUntil(
+        launch->engine, [] { return false; }, 1);
+    EXPECT_FALSE(launch->Mark().ActiveSelf());
+    const json copies = Records("LevelData", {{"levelName", name}, {"public", true}});
+    ASSERT_EQ(copies.size(), 1u) << copies.dump();
+    sent.push_back(copies[0]["objectId"]);
+    EXPECT_EQ(own->SentId, copies[0]["objectId"]);
+}
+
 TEST_F(Outage, WithoutAnythingKeptTheSplashTellsTheProblemAsBefore) {
     auto launch = Started(Unreachable());
     EXPECT_TRUE(launch->Failed());
