@@ -22,6 +22,7 @@
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/CatalogueCache.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/backend/embedded/OfflineCache.h"
 #include "platform/backend/remote/RemoteBackend.h"
 #include "platform/base/ErrorLog.h"
 #include "platform/base/Outcome.h"
@@ -159,9 +160,22 @@ std::unique_ptr<Backend> OpenBackend(const std::optional<BackendSettings>& remot
 }
 
 void SetUpScene(Engine& engine, const Layout& layout, Backend& client,
-                const BackendSettings& settings, CatalogueCopy* catalogue) {
+                const BackendSettings& settings, CatalogueCopy* catalogue, OfflineCopy* offline) {
     BuildGameScene(engine, layout, &client);
-    engine.GetScene().Find("Managers")->Add<GameStar>(settings, catalogue);
+    engine.GetScene().Find("Managers")->Add<GameStar>(settings, catalogue, offline);
+}
+
+// Beside the catalogue copy, which a launch without the server plays from: without one there is
+// nothing to play offline, and every write goes straight to the server as it always did.
+std::unique_ptr<OfflineCache> OpenOffline(const CatalogueCache* catalogue,
+                                          const std::filesystem::path& dataDir, Engine& engine) {
+    if (!catalogue) return nullptr;
+    try {
+        return std::make_unique<OfflineCache>(dataDir / CatalogueCache::FileName);
+    } catch (const std::exception& e) {
+        engine.Errors().Report(std::string("the device cannot keep play for outages: ") + e.what());
+        return nullptr;
+    }
 }
 
 // Only for a server: the embedded store is on the device already. Without its copy the game
@@ -236,7 +250,9 @@ ExitStatus RunGame(const Options& options) {
     } detach{engine};
     const std::unique_ptr<CatalogueCache> catalogue =
         OpenCatalogue(remote.has_value(), dataDir, engine);
-    SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}), catalogue.get());
+    const std::unique_ptr<OfflineCache> offline = OpenOffline(catalogue.get(), dataDir, engine);
+    SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}), catalogue.get(),
+               offline.get());
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

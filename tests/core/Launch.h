@@ -69,6 +69,11 @@ class FaultyBackend : public Backend {
         if (wait > 0 && Timer) return Later(wait, code, std::move(o));
         return Pass(code, _inner.Save(std::move(o)));
     }
+    // Faults as for a save; the id goes on.
+    Task<void> SaveOnce(CloudObject o, std::string id) override {
+        const int code = Check("save", o.ClassName());
+        return Pass(code, _inner.SaveOnce(std::move(o), std::move(id)));
+    }
     Task<void> Fetch(CloudObject o, std::vector<std::string> include) override {
         const int code = Check("fetch", o.ClassName());
         return Pass(code, _inner.Fetch(std::move(o), std::move(include)));

@@ -258,9 +258,13 @@ void GameManager::BackToEditor() {
 // Frames go on while the server answers, with the game screen up and moves ignored. A failure
 // stops here and reaches the error log; the back button still leads to the editor.
 Task<void> GameManager::SendLevel(LevelRef level) {
+    const std::string before = level->SentId;
     co_await Managers::Instance()->PlayerData->SendToServer(level);
+    // A copy kept on the device for the server to take later leaves the id as it was.
+    const bool sent = level->SentId != before;
     Managers::Instance()->UIManager->PopTips->ShowPop(
-        Managers::Instance()->LanguageManager->GetText(LanguageManager::Send_Success));
+        Managers::Instance()->LanguageManager->GetText(sent ? LanguageManager::Send_Success
+                                                            : LanguageManager::Send_Waiting));
     // A player who left through the back button meanwhile is in the editor already, or even in
     // another test play, which an answer that came late must not end.
     const MapManager& map = *Managers::Instance()->MapManager;

@@ -54,6 +54,7 @@ bool IsNoSuchUser(const std::exception_ptr& error) {
 
 void GameStar::OnCreate() {
     Player().Init();
+    Player().Offline = _offline;
     Client().Initialize(_settings.AppId, _settings.AppKey, _settings.Server);
 }
 
@@ -74,7 +75,31 @@ Task<void> GameStar::Guarded(Task<void> step) {
     const Outcome<> ran = co_await Attempt(std::move(step));
     if (ran) co_return;
     GetEngine().Errors().Report("start-up failed: " + MessageOf(ran.Error()));
+    // Only an outage: a server that answers with a refusal would refuse the writes kept too.
+    const int code = BackendCodeOf(ran.Error());
+    const bool away = code == BackendCode::ConnectionFailed || code == BackendCode::Timeout;
+    if (away && PlayOffline()) co_return;
     Splash().ShowProblem([this] { Login(); });
+}
+
+bool GameStar::PlayOffline() {
+    if (!_catalogue || _catalogue->LastSync().empty() || !Player().StartOffline()) return false;
+    Player().LevelDatas.clear();
+    TakeCopiedLevels();
+    GetEngine().Errors().Report("playing on what this device kept until the server answers");
+    Splash().HideSplash();
+    Player().RetryWhileOffline();
+    return true;
+}
+
+void GameStar::TakeCopiedLevels() {
+    for (const auto& level : _catalogue->Levels()) {
+        try {
+            Player().LevelDatas.push_back(LevelFrom(level.Keys, level.ObjectId));
+        } catch (const std::exception& e) {
+            GetEngine().Errors().Report(std::string("a published level was left out: ") + e.what());
+        }
+    }
 }
 
 Task<void> GameStar::SignIn() {
@@ -143,14 +168,7 @@ Task<void> GameStar::DownloadCatalogue() {
     Backend& client = Client();
     if (_catalogue) {
         co_await SyncCatalogue(client, *_catalogue);
-        for (const auto& level : _catalogue->Levels()) {
-            try {
-                Player().LevelDatas.push_back(LevelFrom(level.Keys, level.ObjectId));
-            } catch (const std::exception& e) {
-                GetEngine().Errors().Report(std::string("a published level was left out: ") +
-                                            e.what());
-            }
-        }
+        TakeCopiedLevels();
         co_return;
     }
     CloudQuery query = Published();
@@ -176,7 +194,11 @@ Task<void> GameStar::Download() {
         TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
         co_await Player().ReadSentLevelDatas();
     }
+    Player().KeepForOffline();
     Splash().HideSplash();
+    // What an earlier launch could not send, now that the server answers; no request when
+    // nothing waits.
+    GetEngine().Spawn(Player().SendWaiting());
 }
 
 void GameStar::TakeLevels(const std::vector<CloudObject>& records, std::vector<LevelRef>& levels,

@@ -8,6 +8,7 @@
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/CatalogueCopy.h"
 #include "platform/backend/CloudObject.h"
+#include "platform/backend/OfflineCopy.h"
 #include "platform/base/Task.h"
 #include "platform/scene/Component.h"
 #include "puzzle/LevelData.h"
@@ -16,9 +17,10 @@ namespace lockstep {
 
 class GameStar : public Component {
   public:
-    // `catalogue`, when given, must outlive the component.
-    explicit GameStar(BackendSettings settings, CatalogueCopy* catalogue = nullptr)
-        : _settings(std::move(settings)), _catalogue(catalogue) {}
+    // `catalogue` and `offline`, when given, must outlive the component.
+    explicit GameStar(BackendSettings settings, CatalogueCopy* catalogue = nullptr,
+                      OfflineCopy* offline = nullptr)
+        : _settings(std::move(settings)), _catalogue(catalogue), _offline(offline) {}
 
     // Identity, then the backend client; before any other component starts.
     void OnCreate() override;
@@ -42,6 +44,10 @@ class GameStar : public Component {
     // The published levels into the player's list: from the device's copy, brought up to date,
     // when there is one; straight from the backend otherwise.
     Task<void> DownloadCatalogue();
+    // The device's copy of the published levels into the player's list.
+    void TakeCopiedLevels();
+    // After a failure to reach the server: plays on what the device kept, when it kept enough.
+    bool PlayOffline();
     // Reads records into `levels`, leaving out (and logging) each one that is not a level.
     void TakeLevels(const std::vector<CloudObject>& records, std::vector<LevelRef>& levels,
                     const char* what);
@@ -52,6 +58,8 @@ class GameStar : public Component {
     BackendSettings _settings;
     // Only for a server: the embedded store is on the device already.
     CatalogueCopy* _catalogue = nullptr;
+    // Only for a server, as the catalogue copy is.
+    OfflineCopy* _offline = nullptr;
 };
 
 }  // namespace lockstep

@@ -174,6 +174,11 @@ constexpr Texts Added[] = {
     // The name rule, told when the dialog refuses a name.
     {LanguageManager::Level_Name_Rule, "最多 24 个文字、数字、空格、- 或 _",
      "Up to 24 letters, digits, spaces, - or _"},
+    // Playing without the server.
+    {LanguageManager::Offline_Mark, "离线：进度先保存在本机",
+     "Offline: progress saved on this device"},
+    {LanguageManager::Send_Waiting, "已保存在本机，联网后会自动提交审核",
+     "Saved on this device. It will be sent for review once the server is back."},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

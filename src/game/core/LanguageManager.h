@@ -119,6 +119,10 @@ class LanguageManager : public Component {
         Level_Change_Failed = 182,
         // Why the name dialog refuses a level's name.
         Level_Name_Rule = 183,
+        // Playing without the server: the home screen's mark, and the toast of a level sent
+        // while the server is away.
+        Offline_Mark = 200,
+        Send_Waiting = 201,
     };
 
     // In the order the settings button steps through them.

@@ -115,13 +115,33 @@ Task<void> PlayerData::StoreUnlockLevel(int levelId) {
             // A better result that came while the save was on its way waits for the next one.
             if (Device() && RecordHoldsUnsavedBestMoves())
                 Device()->Prefs.DeleteKey(Const::UnsavedBestMoves);
+            // The server answers again: what waits on the device goes out now.
+            if (IsOffline) GetEngine().Spawn(SendWaiting());
             co_return;
         }
+        // The mark tells the player the server is away; a refusal is no outage.
+        const int code = BackendCodeOf(saved.Error());
+        if (Offline && (code == BackendCode::ConnectionFailed || code == BackendCode::Timeout))
+            IsOffline = true;
         GetEngine().Errors().Report("the progress could not be stored (" +
                                     MessageOf(saved.Error()) + "); trying again");
         co_await Delay(GetEngine().GetScheduler(), delay);
         delay = std::min(delay * 2, LongestRetry);
     }
+}
+
+void PlayerData::TakeKeptProgress(const nlohmann::json& player) {
+    _storedUnlockLevel.reset();
+    _storedBestMoves.clear();
+    BestMoves = ReadMoves(player.value("bestMoves", nlohmann::json()));
+    Merge(BestMoves, UnsavedBestMoves());
+    const auto kept = player.find("unlockLevelId");
+    const int read = kept != player.end() && kept->is_number_integer() ? kept->get<int>() : 1;
+    UnlockLevelId = std::max(read, KeptUnlockLevel());
+}
+
+nlohmann::json PlayerData::ProgressToKeep() const {
+    return {{"unlockLevelId", UnlockLevelId}, {"bestMoves", BestMoves}};
 }
 
 Task<void> PlayerData::StoreGuide(int guide) {

@@ -7,8 +7,11 @@
 // anything.
 #pragma once
 
+#include <exception>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 namespace lockstep {
 
 class Backend;
+class OfflineCopy;
 struct DeviceServices;
+struct QueuedWrite;
 
 class PlayerData : public Component {
   public:
@@ -42,6 +47,12 @@ class PlayerData : public Component {
     std::map<std::string, int> BestMoves;
 
     Backend* Client = nullptr;
+    // The device's copy for playing through outages; none on the embedded store, where the
+    // writes go straight to the device.
+    OfflineCopy* Offline = nullptr;
+    // Playing without the server: started from the device's copy, or a write could not reach it
+    // since. Cleared once one gets through again.
+    bool IsOffline = false;
 
     // Sign-in identity from the device, and empty level lists.
     void Init();
@@ -89,6 +100,8 @@ class PlayerData : public Component {
     Task<void> CreateLevelData(LevelRef levelData);
     Task<void> UpdateLevelData(LevelRef levelData);
     // The copy is a record of its own: the own level only keeps its id, written with the level.
+    // While the server cannot be reached it waits on the device instead, and the level's SentId
+    // stays as it was until the copy lands.
     Task<void> SendToServer(LevelRef levelData);
     // Reads the sent copies of the own levels into SentLevelDatas; one that cannot be read is
     // left out, and its level shows as never sent.
@@ -106,8 +119,37 @@ class PlayerData : public Component {
     // The same write-back, to wait for (leaving the game waits for it).
     Task<void> UpdateAllLevelData();
 
+    // Keeps the player as they are now in the offline copy, for a launch without the server.
+    void KeepForOffline();
+    // Plays on from the offline copy: the player, their progress and own levels as last kept,
+    // with what the device holds unsaved. False when nothing was kept.
+    bool StartOffline();
+    // Sends the writes that wait on the device, oldest first, up to the first that cannot reach
+    // the server; one the server refuses for good is dropped and logged.
+    Task<void> SendWaiting();
+    // Started after an offline start: signs in again now and then until the server answers,
+    // then reads the progress record, applies what the device kept and sends what waits.
+    void RetryWhileOffline();
+
   private:
     DeviceServices* Device() const;
+    // Progress as the offline copy keeps it, under the device's own.
+    void TakeKeptProgress(const nlohmann::json& player);
+    nlohmann::json ProgressToKeep() const;
+    // Keeps the write on the device, then sends what waits. The landed record's id; empty while
+    // the write waits. Throws the refusal of a write the server will never take.
+    Task<std::string> Queue(QueuedWrite write);
+    // The record's id once it landed; throws BackendError otherwise.
+    Task<std::string> SendOne(const QueuedWrite& write);
+    // The copy a create made whose answer was lost.
+    Task<std::string> FindSentCopy(const QueuedWrite& write);
+    // The sent copy's id on its own level, and the level written back with it.
+    void AttachSentCopy(const std::string& ownId, const std::string& copyId);
+    Task<void> Reconnect();
+    Task<void> RetryLoop();
+    bool _retrying = false;
+    // The writes a Queue call waits on: a drain leaves their landing to it.
+    std::set<int64_t> _awaited;
     bool CanReachBackend() const;
     Backend& SignedInClient() const;
     // The highest unlock level that no save has stored yet, 0 for none.
@@ -136,6 +178,14 @@ class PlayerData : public Component {
     float _sound = 1.0f;
     bool _patientMoves = false;
     int _metCells = 0;
+    // A drain of the waiting writes is under way; another would send them twice.
+    bool _sending = false;
+    // The landed id or the refusal of each write a drain sent, for the Queue that waits on it.
+    std::map<int64_t, std::string> _landed;
+    std::map<int64_t, std::exception_ptr> _refused;
 };
+
+// The copy of an own level as sent for approval, under the copy's id.
+LevelRef SentCopy(const LevelData& level, const std::string& id);
 
 }  // namespace lockstep

@@ -5,6 +5,7 @@
 #include "game/core/LevelCloud.h"
 #include "game/core/PlayerData.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/OfflineCopy.h"
 #include "platform/base/Outcome.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/CopyName.h"
@@ -16,22 +17,37 @@ namespace {
 
 constexpr const char* LevelClass = "LevelData";
 
-void SetGridsAndFlags(CloudObject& record, const LevelData& level, bool isPublic) {
-    record.Set("map1", EncodeGrid(level, MapType::Black));
-    record.Set("map2", EncodeGrid(level, MapType::White));
-    record.Set("public", isPublic);
-    record.Set("runnable", level.Runnable);
-    record.Set("checked", level.Checked);
+nlohmann::json GridsAndFlags(const LevelData& level, bool isPublic) {
+    return {{"map1", EncodeGrid(level, MapType::Black)},
+            {"map2", EncodeGrid(level, MapType::White)},
+            {"public", isPublic},
+            {"runnable", level.Runnable},
+            {"checked", level.Checked}};
 }
 
-// A new record with every key of the level; name and size are written only here.
-CloudObject NewRecord(const LevelData& level, bool isPublic) {
-    CloudObject record = CloudObject::New(LevelClass);
-    record.Set("levelName", level.LevelName);
-    record.Set("row", level.Row);
-    record.Set("col", level.Col);
-    SetGridsAndFlags(record, level, isPublic);
+// Every key of the level for a new record; name and size are written only here.
+nlohmann::json NewKeys(const LevelData& level, bool isPublic) {
+    nlohmann::json keys = GridsAndFlags(level, isPublic);
+    keys["levelName"] = level.LevelName;
+    keys["row"] = level.Row;
+    keys["col"] = level.Col;
+    return keys;
+}
+
+// What an own level's write-back writes.
+nlohmann::json WrittenKeys(const LevelData& level) {
+    nlohmann::json keys = GridsAndFlags(level, level.Public);
+    if (!level.SentId.empty()) keys["sentId"] = level.SentId;
+    return keys;
+}
+
+CloudObject With(CloudObject record, const nlohmann::json& keys) {
+    for (const auto& [key, value] : keys.items()) record.Set(key, value);
     return record;
+}
+
+CloudObject NewRecord(const LevelData& level, bool isPublic) {
+    return With(CloudObject::New(LevelClass), NewKeys(level, isPublic));
 }
 
 // Cells of its own: the cells of a level are shared by whoever holds them.
@@ -50,6 +66,14 @@ LevelRef CopyOf(const LevelData& level, const std::string& name) {
 
 }  // namespace
 
+LevelRef SentCopy(const LevelData& level, const std::string& id) {
+    LevelRef sent = CopyOf(level, level.LevelName);
+    sent->ObjectId = id;
+    sent->Public = true;
+    sent->Runnable = level.Runnable;
+    return sent;
+}
+
 Backend& PlayerData::SignedInClient() const {
     if (!Client || !CurrentUser) throw std::runtime_error("no player is signed in");
     return *Client;
@@ -66,6 +90,7 @@ Task<void> PlayerData::CreateLevelData(LevelRef levelData) {
     co_await client.Save(user);
     levelData->ObjectId = record.ObjectId();
     EditorLevelDatas.push_back(levelData);
+    KeepForOffline();
 }
 
 Task<void> PlayerData::UpdateLevelData(LevelRef levelData) {
@@ -73,23 +98,36 @@ Task<void> PlayerData::UpdateLevelData(LevelRef levelData) {
     // Without an id a reference would be a new record: the level would be stored twice.
     if (levelData->ObjectId.empty())
         throw std::runtime_error("the level \"" + levelData->LevelName + "\" has no record");
-    CloudObject record = CloudObject::Reference(LevelClass, levelData->ObjectId);
-    SetGridsAndFlags(record, *levelData, levelData->Public);
-    if (!levelData->SentId.empty()) record.Set("sentId", levelData->SentId);
-    co_await client.Save(record);
+    const nlohmann::json keys = WrittenKeys(*levelData);
+    // Through the device, where it waits while the server cannot be reached.
+    if (Offline) {
+        // Made apart from the co_await: GCC cannot keep a string literal's array in a
+        // coroutine's frame across the suspension.
+        auto queued = Queue(QueuedWrite{0, {}, LevelClass, levelData->ObjectId, keys, {}});
+        co_await std::move(queued);
+        co_return;
+    }
+    co_await client.Save(With(CloudObject::Reference(LevelClass, levelData->ObjectId), keys));
 }
 
 Task<void> PlayerData::SendToServer(LevelRef levelData) {
     Backend& client = SignedInClient();
-    CloudObject copy = NewRecord(*levelData, true);
-    co_await client.Save(copy);
+    std::string id;
+    if (Offline) {
+        auto queued = Queue(
+            QueuedWrite{0, {}, LevelClass, {}, NewKeys(*levelData, true), levelData->ObjectId});
+        id = co_await std::move(queued);
+        // Its id reaches the own level when the copy lands.
+        if (id.empty()) co_return;
+    } else {
+        CloudObject copy = NewRecord(*levelData, true);
+        co_await client.Save(copy);
+        id = copy.ObjectId();
+    }
     // Written with the own level's next write-back, as its cells are.
-    levelData->SentId = copy.ObjectId();
-    LevelRef sent = CopyOf(*levelData, levelData->LevelName);
-    sent->ObjectId = copy.ObjectId();
-    sent->Public = true;
-    sent->Runnable = levelData->Runnable;
-    SentLevelDatas[sent->ObjectId] = sent;
+    levelData->SentId = id;
+    SentLevelDatas[id] = SentCopy(*levelData, id);
+    KeepForOffline();
 }
 
 Task<void> PlayerData::ReadSentLevelDatas() {
@@ -115,6 +153,7 @@ Task<void> PlayerData::RenameLevelData(LevelRef levelData, std::string name) {
     record.Set("levelName", name);
     co_await client.Save(record);
     levelData->LevelName = name;
+    KeepForOffline();
 }
 
 Task<LevelRef> PlayerData::DuplicateLevelData(LevelRef levelData) {
@@ -136,6 +175,7 @@ Task<void> PlayerData::DeleteLevelData(LevelRef levelData) {
     user.Set("editorLevelDatas", std::move(kept));
     co_await client.Save(user);
     std::erase(EditorLevelDatas, levelData);
+    KeepForOffline();
     co_await client.Delete(CloudObject::Reference(LevelClass, levelData->ObjectId));
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "game/core/UIManager.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScreenGroup.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/RecyclingList.h"
 
 namespace lockstep {
@@ -31,6 +33,7 @@ void UIHome::OnCreate() {
     SettingButton = &PartOf<Button>("SettingButton");
     EditorLevelButton = &PartOf<Button>("EditorLevelButton");
     LevelScroll = &PartOf<RecyclingList>("LevelScroll");
+    OfflineMark = &PartOf<Label>("OfflineMark");
     _settingListener = SettingButton->AddListener([this] { SettingClick(); });
     _editorListener = EditorLevelButton->AddListener([this] { EditorLevelClick(); });
     _keyListener =
@@ -52,6 +55,15 @@ void UIHome::Show() {
     // list starts again from the top, where a player picks a level to play over.
     const bool cleared = Registry().GameManager->GameState == GameState::GameWin;
     LevelScroll->Show(count, cleared ? 0 : NewestOpen());
+}
+
+void UIHome::OnFrame(float /*dt*/) {
+    const bool offline = Registry().PlayerData->IsOffline;
+    // Set while it shows, so a language picked meanwhile is the one it speaks.
+    if (offline)
+        OfflineMark->SetText(Registry().LanguageManager->GetText(LanguageManager::Offline_Mark));
+    Node& mark = OfflineMark->Owner();
+    if (mark.ActiveSelf() != offline) mark.SetActive(offline);
 }
 
 int UIHome::NewestOpen() const {

@@ -13,6 +13,7 @@
 namespace lockstep {
 
 class Button;
+class Label;
 class RecyclingList;
 
 class UIHome : public UIScreen {
@@ -20,6 +21,8 @@ class UIHome : public UIScreen {
     Button* SettingButton = nullptr;
     Button* EditorLevelButton = nullptr;
     RecyclingList* LevelScroll = nullptr;
+    // Small in a corner while the game plays without the server.
+    Label* OfflineMark = nullptr;
     bool _isShow = false;
 
     // Rebuilds every row from the levels and the unlock level as they are now, so a level
@@ -37,6 +40,8 @@ class UIHome : public UIScreen {
     int Highlighted() const { return _highlight; }
 
     void OnCreate() override;
+    // The offline mark follows the player's connection while the screen is up.
+    void OnFrame(float dt) override;
 
   private:
     // The unlock level's row: the open rows are 0 to this; -1 without levels.

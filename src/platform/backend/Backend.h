@@ -44,6 +44,12 @@ class Backend {
 
     // Creates or updates the record; unsaved records its keys refer to are saved first.
     virtual Task<void> Save(CloudObject object) = 0;
+    // The same save, applied at most once however often it is sent under the same id: a repeat
+    // of one that landed fails with DuplicateRequest. A store on the device never loses an
+    // answer, so it saves as Save does.
+    virtual Task<void> SaveOnce(CloudObject object, std::string /*requestId*/) {
+        return Save(std::move(object));
+    }
     // Reads the record's keys; references under the included keys come with their data.
     virtual Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) = 0;
     virtual Task<std::vector<CloudObject>> Find(CloudQuery query) = 0;

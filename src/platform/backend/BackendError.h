@@ -26,6 +26,9 @@ inline constexpr int OperationForbidden = 119;
 inline constexpr int Timeout = 124;
 // The server asks the client to slow down (HTTP 429): too many sign-ups or log-ins.
 inline constexpr int RateLimited = 155;
+// A write sent again under the id of one the server has already applied: the first attempt
+// landed, and its answer was lost.
+inline constexpr int DuplicateRequest = 159;
 // Sign-up with a user name that is already taken.
 inline constexpr int UsernameTaken = 202;
 // The signed-in player's session is no longer valid, on a call other than Become (where it is

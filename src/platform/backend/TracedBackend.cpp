@@ -38,6 +38,12 @@ Task<void> TracedBackend::Save(CloudObject object) {
     return Traced("save", std::move(className), _inner.Save(std::move(object)));
 }
 
+Task<void> TracedBackend::SaveOnce(CloudObject object, std::string requestId) {
+    std::string className = object.ClassName();
+    return Traced("save", std::move(className),
+                  _inner.SaveOnce(std::move(object), std::move(requestId)));
+}
+
 Task<void> TracedBackend::Fetch(CloudObject object, std::vector<std::string> include) {
     std::string className = object.ClassName();
     return Traced("fetch", std::move(className),

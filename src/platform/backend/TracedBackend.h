@@ -19,6 +19,8 @@ class TracedBackend : public Backend {
     Task<CloudObject> LogIn(std::string userName, std::string password) override;
     Task<CloudObject> Become(std::string sessionToken) override;
     Task<void> Save(CloudObject object) override;
+    // Traced as a save.
+    Task<void> SaveOnce(CloudObject object, std::string requestId) override;
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
     Task<void> Delete(CloudObject object) override;

@@ -79,8 +79,9 @@ struct Core {
     Task<json> Call(rest::Call call, std::string method, std::string path, std::string query,
                     std::optional<json> body, Session session,
                     std::optional<std::string> token = std::nullopt,
-                    std::vector<std::string> secrets = {}) {
+                    std::vector<std::string> secrets = {}, std::string requestId = {}) {
         http::Request request = Make(method, path, query, body, session, token, secrets);
+        if (!requestId.empty()) request.headers.push_back("X-Parse-Request-Id: " + requestId);
         std::optional<Pending<http::Response>> early = TakeAhead(request);
         http::Response response;
         if (early) {
@@ -239,12 +240,13 @@ std::vector<CloudObject> SaveOrder(const CloudObject& object) {
     return order;
 }
 
-Task<void> SaveOne(Core& core, CloudObject record) {
+Task<void> SaveOne(Core& core, CloudObject record, std::string requestId) {
     const std::string& className = record.ClassName();
     const json body = rest::EncodeChanges(record);
     if (record.IsNew()) {
         const std::string path = rest::ClassPath(className);
-        auto call = core.Call(rest::Call::Other, "POST", path, "", body, Core::Session::Current);
+        auto call = core.Call(rest::Call::Other, "POST", path, "", body, Core::Session::Current,
+                              std::nullopt, {}, std::move(requestId));
         const json answer = co_await std::move(call);
         const std::string created = answer.value("createdAt", std::string());
         record.MarkSaved(IdOf(answer, "POST " + path), created, created);
@@ -252,13 +254,14 @@ Task<void> SaveOne(Core& core, CloudObject record) {
     }
     if (body.empty()) co_return;
     const std::string path = rest::ObjectPath(className, record.ObjectId());
-    auto call = core.Call(rest::Call::Other, "PUT", path, "", body, Core::Session::Current);
+    auto call = core.Call(rest::Call::Other, "PUT", path, "", body, Core::Session::Current,
+                          std::nullopt, {}, std::move(requestId));
     const json answer = co_await std::move(call);
     record.MarkSaved(record.ObjectId(), record.CreatedAt(),
                      answer.value("updatedAt", record.UpdatedAt()));
 }
 
-Task<void> SaveOn(std::shared_ptr<Core> core, CloudObject object) {
+Task<void> SaveOn(std::shared_ptr<Core> core, CloudObject object, std::string requestId) {
     const auto order = SaveOrder(object);
     // Everything checked before the first request, so a bad key costs no half-done save.
     for (const auto& record : order) {
@@ -268,7 +271,11 @@ Task<void> SaveOn(std::shared_ptr<Core> core, CloudObject object) {
         for (const auto& change : record.PendingChanges()) rest::CheckKey(change.key);
     }
     // One at a time: each next record may refer to the ones before, which need their ids.
-    for (const auto& record : order) co_await SaveOne(*core, record);
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::string id =
+            requestId.empty() || i == 0 ? requestId : requestId + "-" + std::to_string(i);
+        co_await SaveOne(*core, order[i], std::move(id));
+    }
 }
 
 Task<void> FetchOn(std::shared_ptr<Core> core, CloudObject object,
@@ -362,7 +369,11 @@ Task<CloudObject> RemoteBackend::Become(std::string sessionToken) {
 }
 
 Task<void> RemoteBackend::Save(CloudObject object) {
-    return remote::Completed(_core, remote::SaveOn(_core, std::move(object)));
+    return remote::Completed(_core, remote::SaveOn(_core, std::move(object), {}));
+}
+
+Task<void> RemoteBackend::SaveOnce(CloudObject object, std::string requestId) {
+    return remote::Completed(_core, remote::SaveOn(_core, std::move(object), std::move(requestId)));
 }
 
 Task<void> RemoteBackend::Fetch(CloudObject object, std::vector<std::string> include) {

@@ -43,6 +43,9 @@ class RemoteBackend : public Backend {
     // record refused midway leaves those before it saved. A saved record with nothing to send
     // makes no request.
     Task<void> Save(CloudObject object) override;
+    // Each request carries the id as its X-Parse-Request-Id (the second record's with "-1"
+    // added, and so on), so the server refuses a repeat instead of applying it twice.
+    Task<void> SaveOnce(CloudObject object, std::string requestId) override;
     Task<void> Fetch(CloudObject object, std::vector<std::string> include = {}) override;
     Task<std::vector<CloudObject>> Find(CloudQuery query) override;
     Task<void> Delete(CloudObject object) override;

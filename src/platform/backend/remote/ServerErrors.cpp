@@ -38,6 +38,7 @@ constexpr Entry Table[] = {
     {true, Call::Other, 206, Code::OperationForbidden},  // a user other than the signed-in one
     {true, Call::Other, 124, Code::Timeout},
     {true, Call::Other, 155, Code::RateLimited},
+    {true, Call::Other, 159, Code::DuplicateRequest},
     {true, Call::Other, 200, Code::InvalidValue},  // no user name
     {true, Call::Other, 201, Code::InvalidValue},  // no password
     {true, Call::Other, 202, Code::UsernameTaken},

@@ -1,0 +1,40 @@
+// What the device keeps to play on while the server cannot be reached: the player as the last
+// launch that reached it read them, and the writes made since that still wait for the server, in
+// the order they were made. Nothing here reads a record: keys are kept as the server takes them.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace lockstep {
+
+struct QueuedWrite {
+    // The device's order; given by Push.
+    int64_t Seq = 0;
+    // Sent with every attempt, so the server applies the write once however often it goes out.
+    std::string RequestId;
+    std::string ClassName;
+    // Empty for a new record.
+    std::string ObjectId;
+    nlohmann::json Keys;
+    // The own level a new sent copy is of: the copy's id belongs on it once the copy is stored.
+    std::string CopyOf;
+};
+
+class OfflineCopy {
+  public:
+    virtual ~OfflineCopy() = default;
+    // The player as last kept; null before the first launch that reached the server.
+    virtual nlohmann::json Player() const = 0;
+    virtual void KeepPlayer(const nlohmann::json& player) = 0;
+    // Kept on the device before any attempt to send it.
+    virtual QueuedWrite Push(QueuedWrite write) = 0;
+    // Oldest first.
+    virtual std::vector<QueuedWrite> Waiting() const = 0;
+    // The write has reached the server.
+    virtual void Done(int64_t seq) = 0;
+};
+
+}  // namespace lockstep
