@@ -76,7 +76,7 @@ int main() {
     if (TTF_Init() != 0) return fail("ttf", TTF_GetError());
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) return fail("ogg", Mix_GetError());
     if (checkSvg() || checkText() || checkSqlite()) return 1;
-    const bool browser = EM_ASM_INT({ return typeof document != = 'undefined'; });
+    const bool browser = emscripten_run_script_int("typeof document !== 'undefined'") != 0;
     if (browser && checkBrowser()) return 1;
     std::printf("web-deps check: ok (SDL %d.%d.%d, SQLite %s%s)\n", SDL_MAJOR_VERSION,
                 SDL_MINOR_VERSION, SDL_PATCHLEVEL, sqlite3_libversion(),
