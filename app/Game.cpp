@@ -1,12 +1,11 @@
 #include "Game.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "GameScene.h"
+#include "StopSignal.h"
 #include "game/core/GameStar.h"
 #include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
@@ -39,12 +39,6 @@
 namespace lockstep {
 
 namespace {
-std::atomic<bool> StopRequested{false};
-
-void RequestStop(int) {
-    StopRequested = true;
-}
-
 // The installed data folder next to the program, as `make install` lays it out; none when the
 // program runs from its build tree.
 std::optional<std::filesystem::path> InstallDir() {
@@ -222,7 +216,8 @@ ExitStatus RunGame(const Options& options) {
     // The one place that asks whether the run is headless.
     std::unique_ptr<Frontend> frontend;
     if (options.Headless) {
-        auto headless = std::make_unique<HeadlessFrontend>(engine, sprites, StopRequested);
+        auto headless =
+            std::make_unique<HeadlessFrontend>(engine, sprites, StopSignal::Requested());
         if (options.Window) headless->SetOutput(options.Window->Width, options.Window->Height);
         frontend = std::move(headless);
     } else {
@@ -254,9 +249,9 @@ ExitStatus RunGame(const Options& options) {
     SetUpScene(engine, layout, client, remote.value_or(BackendSettings{}), catalogue.get(),
                offline.get());
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    auto runFrame = [&] { return frontend->RunFrame() && !StopRequested; };
+    // A headless run looks at the request between its frames; a window may be asleep in its wait.
+    const StopSignal stop(options.Headless ? std::function<void()>([] {}) : Window::Wake);
+    auto runFrame = [&] { return frontend->RunFrame() && !StopSignal::Requested(); };
     runFrame();  // the launch frame, at game time 0
     if (script) {
         ScriptDriver driver(engine, *script, runFrame);

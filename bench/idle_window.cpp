@@ -1,12 +1,13 @@
 // CPU used by the windowed game in 10 s on its home screen: idle, or with one tween looping for
-// ever, and the frames actually drawn. Run it through idle_cpu.sh, which gives it a virtual
-// display.
+// ever, the frames actually drawn and how often the process woke up. Run it through idle_cpu.sh,
+// which gives it a virtual display.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "GameScene.h"
 #include "platform/engine/Engine.h"
@@ -18,13 +19,19 @@
 
 namespace {
 
-double CpuSeconds() {
+struct Usage {
+    double cpu = 0;
+    // Every thread's voluntary switches: each is one sleep, so one wake-up after it.
+    long wakes = 0;
+};
+
+Usage Now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](timeval t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
 }
 
 lockstep::Node& Find(lockstep::Engine& engine, const char* path) {
@@ -53,14 +60,25 @@ int main(int argc, char** argv) {
         engine.Tweens().Play(LocalMoveAxis(Find(engine, "UIHome/Logo"), Axis::Y, 400, 0.5)
                                  ->SetLoops(-1, LoopType::Yoyo));
 
-    const double cpuBefore = CpuSeconds();
+    const Usage before = Now();
     const int64_t drawnBefore = window.DrawnFrames();
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds))
+    const auto end = start + std::chrono::duration<double>(seconds);
+    // An idle loop sleeps until something happens: the end of the measure is made to happen.
+    std::thread alarm([end] {
+        std::this_thread::sleep_until(end);
+        Window::Wake();
+    });
+    while (std::chrono::steady_clock::now() < end)
         if (!loop.RunFrame()) break;
-    const double cpu = CpuSeconds() - cpuBefore;
+    const Usage after = Now();
+    alarm.join();
+    const double cpu = after.cpu - before.cpu;
     const int64_t drawn = window.DrawnFrames() - drawnBefore;
-    std::printf("%s: %.3f CPU seconds in %.0f s, %lld frames drawn (%.2f ms CPU each)\n",
-                looping ? "looping tween" : "idle", cpu, seconds, static_cast<long long>(drawn),
-                drawn > 0 ? cpu * 1000 / static_cast<double>(drawn) : 0.0);
+    std::printf(
+        "%s: %.3f CPU seconds in %.0f s, %lld frames drawn (%.2f ms CPU each), %.1f wake-ups a "
+        "second\n",
+        looping ? "looping tween" : "idle", cpu, seconds, static_cast<long long>(drawn),
+        drawn > 0 ? cpu * 1000 / static_cast<double>(drawn) : 0.0,
+        static_cast<double>(after.wakes - before.wakes) / seconds);
 }

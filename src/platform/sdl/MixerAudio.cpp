@@ -37,23 +37,15 @@ struct MixerAudio::Device {
 
 MixerAudio::MixerAudio(std::map<std::string, std::filesystem::path> clips, ErrorLog& errors)
     : _files(std::move(clips)), _errors(errors) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        errors.Report(std::string("no sound: ") + SDL_GetError());
-        return;
-    }
     Mix_Init(MIX_INIT_OGG);
-    _subsystem = true;
-    _usable = true;
     Wake();
     // Nothing plays yet: the device sleeps until something is to be heard.
     _silentSince = SDL_GetTicks64();
 }
 
 MixerAudio::~MixerAudio() {
-    _device.reset();
-    if (!_subsystem) return;
+    Close();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::filesystem::path MixerAudio::File(const std::string& clip) {
@@ -73,9 +65,17 @@ bool MixerAudio::MusicHeard() const {
 
 void MixerAudio::Wake() {
     if (_device || !_usable) return;
+    // Started with the device and stopped with it: SDL's audio watches for plugged-in devices
+    // on a thread of its own, which would wake the process ten times a second.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        _errors.Report(std::string("no sound: ") + SDL_GetError());
+        _usable = false;
+        return;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         _errors.Report(std::string("no sound: ") + Mix_GetError());
         _usable = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(Voices);
@@ -94,7 +94,13 @@ void MixerAudio::Sleep() {
             _position = at > 0 ? at : 0;
         }
     }
+    Close();
+}
+
+void MixerAudio::Close() {
+    if (!_device) return;
     _device.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerAudio::StartMusic() {
@@ -164,11 +170,11 @@ void MixerAudio::PlayEffect(const std::string& clip, float volume) {
     _silentSince = SDL_GetTicks64();
 }
 
-void MixerAudio::Settle(bool windowVisible) {
+double MixerAudio::Settle(bool windowVisible) {
     _visible = windowVisible;
     if (!_device) {
         if (MusicHeard()) Wake();
-        return;
+        return -1;
     }
     const bool heard = MusicHeard();
     if (_device->music && Mix_PlayingMusic()) {
@@ -176,12 +182,20 @@ void MixerAudio::Settle(bool windowVisible) {
         if (heard && Mix_PausedMusic()) Mix_ResumeMusic();
     }
     const bool musicSounds = heard && Mix_PlayingMusic() && !Mix_PausedMusic();
+    // Music keeps the device awake anyway, with nothing to decide until the player acts.
+    if (musicSounds) return -1;
     const uint64_t now = SDL_GetTicks64();
-    if (musicSounds || Mix_Playing(-1) > 0) {
+    // An effect's end sends no event: look again once it could have been followed by the
+    // silence that lets the device sleep.
+    if (Mix_Playing(-1) > 0) {
         _silentSince = now;
-        return;
+        return static_cast<double>(SleepAfterMs) / 1000;
     }
-    if (now - _silentSince >= SleepAfterMs) Sleep();
+    if (now - _silentSince >= SleepAfterMs) {
+        Sleep();
+        return -1;
+    }
+    return static_cast<double>(SleepAfterMs - (now - _silentSince)) / 1000;
 }
 
 }  // namespace lockstep

@@ -210,9 +210,17 @@ void Window::FollowVisibility(uint8_t windowEvent) {
 }
 
 bool Window::WaitForWork(double seconds) {
-    const double capped = seconds < 0 ? MaxWait : std::min(seconds, MaxWait);
+    if (seconds < 0) return SDL_WaitEvent(nullptr) == 1;
     // Rounded up: waking a little early would only find the delayed call not yet due.
-    return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(capped * 1000))) == 1;
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000))) == 1;
+}
+
+void Window::Wake() {
+    // Pushing also wakes a wait blocked on the display's connection; the event itself means
+    // nothing to Pump, which lets it pass.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 bool Window::TakesText() const {

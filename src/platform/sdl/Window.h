@@ -51,10 +51,12 @@ class Window {
     int64_t DrawnFrames() const { return _drawnFrames; }
     // False while the window is hidden or minimised.
     bool Visible() const { return _visible; }
-    // Sleeps until an event arrives or `seconds` pass, but no longer than MaxWait so that a stop
-    // request from outside is seen; negative: nothing is due. True when an event arrived.
+    // Sleeps until an event arrives or `seconds` pass; negative: nothing is due, so only an
+    // event ends the sleep. True when an event arrived.
     bool WaitForWork(double seconds);
-    static constexpr double MaxWait = 1.0;
+    // Ends the event wait at once, from any thread: what asks the loop to stop or to look at
+    // something new calls it, since nothing else would wake a loop with nothing due.
+    static void Wake();
     // Whether key presses arrive as typed text now (SDL's text input is on).
     bool TakesText() const;
     // The current frame at the window's drawable size. Throws std::runtime_error on failure.

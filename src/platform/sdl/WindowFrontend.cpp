@@ -13,8 +13,8 @@ WindowFrontend::WindowFrontend(Engine& engine, WindowOptions window,
       _loop(engine, _window, pace) {}
 
 bool WindowFrontend::RunFrame() {
-    const bool open = _loop.RunFrame();
-    _speakers.Settle(_window.Visible());
+    const bool open = _loop.RunFrame(_speakersWakeIn);
+    _speakersWakeIn = _speakers.Settle(_window.Visible());
     return open;
 }
 

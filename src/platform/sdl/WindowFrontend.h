@@ -33,6 +33,7 @@ class WindowFrontend : public Frontend {
     MixerAudio _speakers;
     SdlClipboard _clipboard;
     WindowLoop _loop;
+    double _speakersWakeIn = -1;  // when the speakers last asked to be settled again
 };
 
 }  // namespace lockstep

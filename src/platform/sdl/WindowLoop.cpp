@@ -19,12 +19,14 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 }  // namespace
 
-bool WindowLoop::RunFrame() {
+bool WindowLoop::RunFrame(double wakeIn) {
     if (!_first && _pace == Pace::SleepWhenIdle && !_engine.Busy()) {
         // The game clock stands still while frames are skipped, so earlier sleeps count too.
         const double due = _engine.NextDueIn();
+        double wait = due < 0 ? due : std::max(due - _slept, 0.0);
+        if (wakeIn >= 0) wait = wait < 0 ? wakeIn : std::min(wait, wakeIn);
         const auto before = Clock::now();
-        const bool woken = _window.WaitForWork(due < 0 ? due : std::max(due - _slept, 0.0));
+        const bool woken = _window.WaitForWork(wait);
         _slept += Seconds(Clock::now() - before);
         // Awake only to let the caller look for a stop request: nothing to run or draw anew.
         if (!woken && (due < 0 || _slept < due)) return true;

@@ -25,8 +25,10 @@ class WindowLoop {
     WindowLoop(Engine& engine, Window& window, Pace pace)
         : _engine(engine), _window(window), _pace(pace) {}
 
-    // One frame; false once the window was closed. The first frame is at game time 0.
-    bool RunFrame();
+    // One frame; false once the window was closed. The first frame is at game time 0. While
+    // idle, the wait for work ends after `wakeIn` seconds too (negative: only the game's own due
+    // times end it), for the caller's own timers; such a wake runs no frame.
+    bool RunFrame(double wakeIn = -1);
 
   private:
     using Clock = std::chrono::steady_clock;
