@@ -16,7 +16,8 @@ namespace lockstep {
 
 class WebFrontend : public Frontend {
   public:
-    // `afterFrame` runs after every frame drawn. Throws std::runtime_error without a canvas.
+    // `afterFrame` runs after every frame of the engine, before it is drawn. Throws
+    // std::runtime_error without a canvas.
     WebFrontend(Engine& engine, WindowOptions window,
                 std::map<std::string, std::filesystem::path> sounds,
                 std::function<void()> afterFrame);

@@ -16,9 +16,10 @@ namespace {
 // A swinging arrow or a pulse reads as smooth at this rate, for a quarter of the frames.
 constexpr double DecorativeFrameMs = 66.667;
 
-// Every event SDL takes from the page (a touch, a key, a resize) wakes a sleeping page.
-int WakeOnEvent(void* loop, SDL_Event*) {
-    static_cast<WebLoop*>(loop)->Wake();
+// Every event SDL takes from the page (a touch, a key, a resize) wakes a sleeping page; not the
+// marker SDL queues itself on every poll, which would keep the page awake for good.
+int WakeOnEvent(void* loop, SDL_Event* event) {
+    if (event->type != SDL_POLLSENTINEL) static_cast<WebLoop*>(loop)->Wake();
     return 0;
 }
 }  // namespace
@@ -67,8 +68,9 @@ void WebLoop::Frame() {
     _first = false;
     _last = now;
     _engine.Frame(delta);
-    _window.Present(_engine.GetScene());
+    // Before drawing: what it changes is shown in this frame, not whenever the next one comes.
     if (_afterFrame) _afterFrame();
+    _window.Present(_engine.GetScene());
 
     const auto sleepFor = [this](double ms) {
         _timer = emscripten_set_timeout(

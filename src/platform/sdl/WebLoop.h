@@ -15,6 +15,7 @@ class WebLoop {
     // As in the window's loop, a stall (a tab in the background) moves the game by no more.
     static constexpr double MaxStep = 0.1;
 
+    // `afterFrame` runs after each frame of the engine, before it is drawn.
     WebLoop(Engine& engine, Window& window, std::function<void()> afterFrame);
     ~WebLoop();
     WebLoop(const WebLoop&) = delete;
