@@ -2,6 +2,8 @@
 // (the browser's language, a trace on the console). The data folder is read back from the
 // browser's storage before anything looks at it and written out after every frame that changed
 // it; the browser then calls every frame in, for as long as the tab is open.
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +14,12 @@
 #include "GameScene.h"
 #include "Options.h"
 #include "game/core/GameStar.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/Managers.h"
+#include "game/core/UIManager.h"
+#include "game/levels/UIHome.h"
+#include "game/ui/UICommonTips.h"
+#include "game/ui/UISplash.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
@@ -19,6 +27,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/layout/Layout.h"
+#include "platform/scene/ScreenGroup.h"
 #include "platform/sdl/WebFrontend.h"
 
 // web/storage.js
@@ -43,10 +52,36 @@ std::map<std::string, std::filesystem::path> SoundFiles(const Layout& layout) {
     return files;
 }
 
+// Told once the home screen is up, over nothing else: the progress of this visit is not kept. The
+// other button reloads the page, which asks the browser for its storage again.
+class StorageNotice {
+  public:
+    explicit StorageNotice(bool kept) : _due(!kept) {}
+
+    void AfterFrame() {
+        if (!_due) return;
+        const Managers& managers = *Managers::Instance();
+        const UIManager& ui = *managers.UIManager;
+        if (Shown(ui.UISplash) || !Shown(ui.Home)) return;
+        _due = false;
+        const LanguageManager& texts = *managers.LanguageManager;
+        using L = LanguageManager;
+        managers.UIManager->CommonTips->Show(
+            texts.GetText(L::No_Storage), texts.GetText(L::Play_Anyway), texts.GetText(L::Retry),
+            false, nullptr, [] { emscripten_run_script("location.reload()"); });
+    }
+
+  private:
+    static bool Shown(const UIScreen* screen) { return screen->ScreenGroup->Alpha > 0; }
+
+    bool _due;
+};
+
 // Everything the run holds, in the order it is made; it lives as long as the page.
 struct Page {
-    explicit Page(const Options& options)
-        : layout(Layout::Load(AssetFolder / "layout.json")),
+    Page(const Options& options, bool kept)
+        : notice(kept),
+          layout(Layout::Load(AssetFolder / "layout.json")),
           sprites{AssetFolder, layout.Sprites()},
           dataDir(DataDir(DataFolder, std::getenv)) {
         engine.GetTrace().SetOutput(options.Trace == "-" ? &std::cout : nullptr);
@@ -63,14 +98,17 @@ struct Page {
         client = std::make_unique<TracedBackend>(*store, engine.GetTrace());
         engine.Device = device.get();
         frontend = std::make_unique<WebFrontend>(engine, WindowOptions{sprites, dataDir},
-                                                 SoundFiles(layout),
-                                                 [] { lockstep_keep_storage(DataFolder); });
+                                                 SoundFiles(layout), [this] {
+                                                     lockstep_keep_storage(DataFolder);
+                                                     notice.AfterFrame();
+                                                 });
         engine.Audio().SetDevice(&frontend->Speakers());
         engine.SetClipboard(frontend->SystemClipboard());
         BuildGameScene(engine, layout, client.get());
         engine.GetScene().Find("Managers")->Add<GameStar>(BackendSettings{});
     }
 
+    StorageNotice notice;
     Layout layout;
     SpriteAssets sprites;
     std::filesystem::path dataDir;
@@ -85,8 +123,7 @@ Page* ThePage = nullptr;
 
 void StartGame(int kept) {
     try {
-        ThePage = new Page(PageOptions);
-        (void)kept;
+        ThePage = new Page(PageOptions, kept != 0);
         ThePage->frontend->Start();
     } catch (const std::exception& e) {
         std::cerr << "lockstep: " << e.what() << '\n';
