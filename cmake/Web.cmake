@@ -1,10 +1,12 @@
 # The browser build (the web preset): the game alone, compiled by emscripten against the static
 # libraries that scripts/web-deps builds into one prefix, and packed into a page under build/web.
 
-set(LOCKSTEP_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser")
-if(NOT LOCKSTEP_WEB_DEPS)
-    set(LOCKSTEP_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web/deps/prefix")
+# scripts/web-deps installs them into prefix/ of its folder, WEB_DEPS_DIR.
+set(LOCKSTEP_WEB_DEPS_DIR "" CACHE PATH "The folder of the libraries built for the browser")
+if(NOT LOCKSTEP_WEB_DEPS_DIR)
+    set(LOCKSTEP_WEB_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/web/deps")
 endif()
+set(LOCKSTEP_WEB_DEPS "${LOCKSTEP_WEB_DEPS_DIR}/prefix")
 if(NOT EXISTS "${LOCKSTEP_WEB_DEPS}/lib/pkgconfig/sdl2.pc")
     message(FATAL_ERROR "no libraries for the browser in ${LOCKSTEP_WEB_DEPS}: run scripts/web-deps "
                         "or set WEB_DEPS_DIR")
