@@ -174,6 +174,10 @@ constexpr Texts Added[] = {
     // The name rule, told when the dialog refuses a name.
     {LanguageManager::Level_Name_Rule, "最多 24 个文字、数字、空格、- 或 _",
      "Up to 24 letters, digits, spaces, - or _"},
+    // A browser that keeps no files; the dialog's other button reloads to ask again.
+    {LanguageManager::No_Storage, "这个浏览器不允许保存，关闭页面后进度会丢失",
+     "This browser won't let the game save. Your progress ends when you close the page."},
+    {LanguageManager::Play_Anyway, "继续玩", "Play anyway"},
     // Playing without the server.
     {LanguageManager::Offline_Mark, "离线：进度先保存在本机",
      "Offline: progress saved on this device"},

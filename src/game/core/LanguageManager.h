@@ -119,6 +119,9 @@ class LanguageManager : public Component {
         Level_Change_Failed = 182,
         // Why the name dialog refuses a level's name.
         Level_Name_Rule = 183,
+        // A browser that keeps no files (a private window): the notice and its button to play on.
+        No_Storage = 184,
+        Play_Anyway = 185,
         // Playing without the server: the home screen's mark, and the toast of a level sent
         // while the server is away.
         Offline_Mark = 200,

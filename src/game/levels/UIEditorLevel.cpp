@@ -111,7 +111,7 @@ void UIEditorLevel::OnCreate() {
         {&PartOf<Button>("LevelsCloseButton"), &UIEditorLevel::LevelsMaskClick},
     };
     for (const auto& [button, click] : buttons)
-        _listeners.push_back(button->AddListener([this, click] { (this->*click)(); }));
+        _listeners.push_back(button->AddListener([this, click = click] { (this->*click)(); }));
     WireTools();
     _listeners.push_back(
         GetEngine().GetInput().AddKeyListener([this](const std::string& key) { OnKey(key); }));

@@ -22,7 +22,7 @@ void UICommonTips::OnCreate() {
     // Added first and kept for good, so closing always runs before the display's own callback.
     for (auto [button, name] : {std::pair{Button1, "Button1"}, std::pair{Button2, "Button2"},
                                 std::pair{CloseButton, "CloseButton"}}) {
-        _closers.push_back(button->AddListener([this, name] {
+        _closers.push_back(button->AddListener([this, name = name] {
             GetEngine().GetTrace().Emit("dialog-closed", {{"button", name}});
             Hide();
         }));

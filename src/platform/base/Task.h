@@ -185,7 +185,7 @@ class Pending {
     void Finish() {
         _state->done = true;
         if (auto waiter = std::exchange(_state->waiter, {}))
-            _state->queue.Post([waiter] { waiter.resume(); });
+            _state->queue.Post([waiter]() mutable { waiter.resume(); });
     }
     std::shared_ptr<State> _state;
 };
@@ -197,7 +197,7 @@ inline auto Delay(Scheduler& scheduler, double seconds) {
         double seconds;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> h) {
-            scheduler.After(seconds, [h] { h.resume(); });
+            scheduler.After(seconds, [h]() mutable { h.resume(); });
         }
         void await_resume() const noexcept {}
     };
@@ -209,7 +209,7 @@ inline auto NextFrame(Scheduler& scheduler) {
         Scheduler& scheduler;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> h) {
-            scheduler.NextFrame([h] { h.resume(); });
+            scheduler.NextFrame([h]() mutable { h.resume(); });
         }
         void await_resume() const noexcept {}
     };

@@ -1,8 +1,12 @@
 #include "platform/device/DeviceId.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/device/Sha256.h"
+#else
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#endif
 
 #include <array>
 #include <stdexcept>
@@ -52,9 +56,13 @@ std::string KeptSecret(const std::filesystem::path& dataDir) {
     // secret that cannot be read does, since a new secret would move the player to a new account.
     if (std::string kept = Trimmed(ReadWholeFile(file, SettingsLimits).value_or("")); !kept.empty())
         return kept;
+#ifdef __EMSCRIPTEN__
+    const std::vector<unsigned char> bytes = SystemRandomBytes(SecretBytes);
+#else
     std::array<unsigned char, SecretBytes> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
         throw std::runtime_error("no random numbers for the device secret");
+#endif
     std::string secret = Hex(bytes.data(), bytes.size());
     WriteFileAtomically(file, secret + "\n", PrivateMode);
     return secret;
@@ -72,6 +80,10 @@ DeviceIdentity LoadDeviceIdentity(const std::string& overrideSecret,
 }
 
 std::string HmacSha256Hex(std::string_view key, std::string_view data) {
+#ifdef __EMSCRIPTEN__
+    const Sha256Digest digest = HmacSha256(key, data);
+    return Hex(digest.data(), digest.size());
+#else
     // OpenSSL may refuse a null pointer even with a zero length, which an empty view can hold.
     static const unsigned char Empty = 0;
     const auto bytes = [](std::string_view s) {
@@ -83,6 +95,7 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
               digest.data(), &size))
         throw std::runtime_error("HMAC-SHA256 failed");
     return Hex(digest.data(), size);
+#endif
 }
 
 }  // namespace lockstep

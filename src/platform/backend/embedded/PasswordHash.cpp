@@ -1,8 +1,12 @@
 #include "PasswordHash.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/device/Sha256.h"
+#else
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#endif
 
 #include <stdexcept>
 
@@ -15,20 +19,37 @@ constexpr size_t SaltBytes = 16;
 constexpr size_t HashBytes = 32;
 
 std::vector<unsigned char> RandomBytes(size_t count) {
+#ifdef __EMSCRIPTEN__
+    return SystemRandomBytes(count);
+#else
     std::vector<unsigned char> bytes(count);
     if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1)
         throw std::runtime_error("no random numbers");
     return bytes;
+#endif
 }
 
 std::vector<unsigned char> Derive(std::string_view password, const std::vector<unsigned char>& salt,
                                   int iterations) {
+#ifdef __EMSCRIPTEN__
+    return Pbkdf2HmacSha256(password, {reinterpret_cast<const char*>(salt.data()), salt.size()},
+                            iterations, HashBytes);
+#else
     std::vector<unsigned char> hash(HashBytes);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha256(),
                           static_cast<int>(hash.size()), hash.data()) != 1)
         throw std::runtime_error("password hashing failed");
     return hash;
+#endif
+}
+
+bool SameHash(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+#ifdef __EMSCRIPTEN__
+    return SameBytes(a.data(), b.data(), HashBytes);
+#else
+    return CRYPTO_memcmp(a.data(), b.data(), HashBytes) == 0;
+#endif
 }
 }  // namespace
 
@@ -41,7 +62,7 @@ PasswordHash HashPassword(std::string_view password) {
 bool PasswordMatches(std::string_view password, const PasswordHash& stored) {
     if (stored.Iterations <= 0 || stored.Hash.size() != HashBytes) return false;
     const auto hash = Derive(password, stored.Salt, stored.Iterations);
-    return CRYPTO_memcmp(hash.data(), stored.Hash.data(), HashBytes) == 0;
+    return SameHash(hash, stored.Hash);
 }
 
 std::string RandomHex(size_t bytes) {
