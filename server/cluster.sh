@@ -90,10 +90,12 @@ write_nginx_conf() {
 # Made by server/run at every start; changes here are lost.
 $user
 daemon off;
-worker_processes auto;
+# TLS and passing bytes on is little work beside the API processes': two are plenty.
+worker_processes 2;
 pid $dir/nginx.pid;
 error_log $dir/error.log warn;
-events { worker_connections 4096; }
+# Within the 1024 open files a user is allowed without asking.
+events { worker_connections 1000; }
 http {
     access_log off;
     client_body_temp_path $dir/tmp/body;
