@@ -42,6 +42,21 @@ TEST_F(Cluster, TheEleventhLogInIsRefusedWhicheverProcessTakesIt) {
     for (int i = 0; i < ApiCount(); ++i) ExpectRefused("after ten");
 }
 
+TEST_F(Cluster, AnAddressTheClientClaimsForItselfEscapesNothing) {
+    const ServerBack back;
+    SpendTheAllowance();
+    // The proxy forwards the address it saw, never one the request names.
+    http::Request request;
+    request.method = "POST";
+    request.url = Env("LOCKSTEP_TEST_SERVER") + "/login";
+    request.headers = {"X-Parse-Application-Id: " + Env("LOCKSTEP_TEST_APP_ID"),
+                       "X-Parse-REST-API-Key: " + Env("LOCKSTEP_TEST_APP_KEY"),
+                       "X-Forwarded-For: 203.0.113.7"};
+    request.body = login;
+    http::Runner runner;
+    for (int i = 0; i < ApiCount(); ++i) EXPECT_EQ(runner.Perform(request).status, 429);
+}
+
 TEST_F(Cluster, AKilledProcessLeavesTheOthersAnsweringAndForgetsNoCount) {
     if (ApiCount() < 2) GTEST_SKIP() << "needs several API processes (WITH_SERVER_APIS)";
     const ServerBack back;
