@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The pieces of server/run's cluster form (sourced by it): a Redis of its own for the shared rate
 # limits, the TLS certificate, and nginx in front of the API processes. Everything they write is
 # in $SERVER_DATA; they run as the user who runs server/run.
@@ -17,7 +18,11 @@ start_redis() {
     redis_pid=$!
     local waited=0
     until [ "$(redis-cli -s "$redis_socket" ping 2>/dev/null)" = PONG ]; do
-        kill -0 "$redis_pid" 2>/dev/null || { redis_pid=; tail -n 20 "$SERVER_DATA/redis.log" >&2; die "Redis did not start"; }
+        if ! kill -0 "$redis_pid" 2>/dev/null; then
+            redis_pid=
+            tail -n 20 "$SERVER_DATA/redis.log" >&2
+            die "Redis did not start"
+        fi
         [ "$waited" -lt 300 ] || die "Redis did not answer within 30 s"
         sleep 0.1
         waited=$((waited + 1))
@@ -35,7 +40,8 @@ forget_counts() {
 # certificate authority made for it, kept in $SERVER_DATA/tls; clients trust tls/ca.pem.
 tls_files() {
     if [ -n "${TLS_CERT:-}" ] || [ -n "${TLS_KEY:-}" ]; then
-        [ -r "${TLS_CERT:-}" ] && [ -r "${TLS_KEY:-}" ] || die "TLS_CERT and TLS_KEY must both name readable files"
+        [ -r "${TLS_CERT:-}" ] && [ -r "${TLS_KEY:-}" ] ||
+            die "TLS_CERT and TLS_KEY must both name readable files"
         tls_cert=$TLS_CERT tls_key=$TLS_KEY tls_ca=
         return 0
     fi
@@ -151,5 +157,6 @@ stop_cluster() {
         kill -TERM "$pid" 2>/dev/null || true
         while kill -0 "$pid" 2>/dev/null; do wait "$pid" 2>/dev/null || true; done
     done
-    nginx_pid= redis_pid=
+    nginx_pid=
+    redis_pid=
 }
