@@ -23,7 +23,9 @@ function scripted(script) {
     response.end(JSON.stringify(code ? { code, error: 'scripted' } : { objectId: 'X' }));
   });
   return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, seen, url: `http://127.0.0.1:${server.address().port}/parse` })),
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ server, seen, url: `http://127.0.0.1:${server.address().port}/parse` });
+    }),
   );
 }
 
@@ -32,17 +34,53 @@ const update = { method: 'PUT', path: '/classes/UserData/A123456789', body: { un
 
 // ids: for each try, the try whose request id it repeats (its own index when the id is new).
 const cases = [
-  { name: 'a create lost, seen before, then found made', request: create, script: ['drop', [400, 159], [400, 137]], outcome: 'landed', ids: [0, 0, 2] },
-  { name: 'a create lost, seen before but not made, then made', request: create, script: ['drop', [400, 159], [201]], outcome: 'answered', status: 201, ids: [0, 0, 2] },
-  { name: 'a create refused as a duplicate on its first try', request: create, script: [[400, 137]], outcome: 'answered', status: 400, ids: [0] },
-  { name: 'an update seen before, sent again', request: update, script: ['drop', [400, 159], [200]], outcome: 'answered', status: 200, ids: [0, 0, 2] },
-  { name: 'an update whose 137 is no landing', request: update, script: ['drop', [400, 137]], outcome: 'answered', status: 400, ids: [0, 0] },
+  {
+    name: 'a create lost, seen before, then found made',
+    request: create,
+    script: ['drop', [400, 159], [400, 137]],
+    outcome: 'landed',
+    ids: [0, 0, 2],
+  },
+  {
+    name: 'a create lost, seen before but not made, then made',
+    request: create,
+    script: ['drop', [400, 159], [201]],
+    outcome: 'answered',
+    status: 201,
+    ids: [0, 0, 2],
+  },
+  {
+    name: 'a create refused as a duplicate on its first try',
+    request: create,
+    script: [[400, 137]],
+    outcome: 'answered',
+    status: 400,
+    ids: [0],
+  },
+  {
+    name: 'an update seen before, sent again',
+    request: update,
+    script: ['drop', [400, 159], [200]],
+    outcome: 'answered',
+    status: 200,
+    ids: [0, 0, 2],
+  },
+  {
+    name: 'an update whose 137 is no landing',
+    request: update,
+    script: ['drop', [400, 137]],
+    outcome: 'answered',
+    status: 400,
+    ids: [0, 0],
+  },
 ];
+
+const clientOf = (url) => new Client({ server: url, appId: 'a', restKey: 'r', masterKey: 'm', maxRequests: 100 }, new Stats());
 
 for (const { name, request, script, outcome, status, ids } of cases) {
   test(name, async () => {
     const { server, seen, url } = await scripted(script);
-    const client = new Client({ server: url, appId: 'a', restKey: 'r', masterKey: 'm', maxRequests: 100 }, new Stats());
+    const client = clientOf(url);
     try {
       const answer = await client.send('kind', request);
       assert.strictEqual(answer.outcome, outcome);
@@ -59,7 +97,7 @@ for (const { name, request, script, outcome, status, ids } of cases) {
 
 test('a 159 on every try is never taken as stored', async () => {
   const { server, url } = await scripted(['drop', ...Array(12).fill([400, 159])]);
-  const client = new Client({ server: url, appId: 'a', restKey: 'r', masterKey: 'm', maxRequests: 100 }, new Stats());
+  const client = clientOf(url);
   try {
     assert.strictEqual((await client.send('kind', create)).outcome, 'lost');
   } finally {
