@@ -6,11 +6,16 @@ const { randomBytes } = require('crypto');
 
 const pageSize = 100;
 // The answers to a retried create that say an earlier try made it: the record it names exists
-// (137), or, for a sign-up, the name is taken (202), which the server checks first.
+// (137). A sign-up's retry gets 203 instead (an e-mail address taken): Parse Server, refused by
+// the database, looks for another account with the name and then with the address, each time
+// leaving out the id being created, so it skips the account itself and finds any other without
+// an address. A sign-up carries none, and its name is the device's alone, so 202 (the name taken)
+// says the same.
 const DuplicateValue = 137;
 const NameTaken = 202;
+const EmailTaken = 203;
 const createLanded = [DuplicateValue];
-const signUpLanded = [NameTaken, DuplicateValue];
+const signUpLanded = [NameTaken, EmailTaken, DuplicateValue];
 
 const idLetters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
 // A new record's objectId, named by the client so that a retried create cannot make a second
