@@ -245,17 +245,29 @@ async function main() {
   opened();
   console.log(`lockstep-server: listening on ${options.serverURL}`);
 
-  // Parse Server's own handlers close the listener and the database pool but leave the process to
-  // end by itself, and a second close would only log errors: these replace them and end it once
-  // the closing is done, or after a grace period.
+  // Parse Server's own handlers leave the process to end by itself, and their shutdown closes the
+  // database while requests are still using it and then cuts their connections: every player with
+  // a request in flight gets no answer, and a write may be left with its request id stored but not
+  // made. These replace them: no new connection is taken, what is in flight is answered (a
+  // connection kept open between requests is closed as soon as it falls idle), and the database
+  // is closed only then; the process ends once that is done, or after a grace period.
   process.removeAllListeners('SIGTERM');
   process.removeAllListeners('SIGINT');
   const stop = () => {
-    setTimeout(() => process.exit(0), 5000).unref();
-    server.handleShutdown().then(
-      () => process.exit(0),
-      () => process.exit(1),
-    );
+    setTimeout(() => process.exit(0), 10000).unref();
+    const listener = server.server;
+    const drained = new Promise((resolve) => listener.close(resolve));
+    const closeIdle = setInterval(() => listener.closeIdleConnections(), 50);
+    listener.closeIdleConnections();
+    drained
+      .then(() => {
+        clearInterval(closeIdle);
+        return server.config.databaseController.adapter.handleShutdown();
+      })
+      .then(
+        () => process.exit(0),
+        () => process.exit(1),
+      );
   };
   process.once('SIGTERM', stop);
   process.once('SIGINT', stop);

@@ -1,7 +1,11 @@
 // Requests to the API as the game's client makes them: the same headers, a connection kept open
 // between requests, and a failed transfer or a proxy's 502/503/504 tried again a bounded number
-// of times with growing pauses. A write carries an X-Parse-Request-Id of its own, the same on
-// every try, so that the server refuses a second landing as a duplicate (159).
+// of times with growing pauses. A write carries an X-Parse-Request-Id of its own, so that the
+// server refuses a second landing as a duplicate (159). The server stores that id before the
+// write, so a 159 only says the id was seen, not that the write was made: the write goes again
+// under a fresh id, which is safe because every write here is idempotent (fields set, AddUnique,
+// creates of records the client names). A create whose retry is refused because the record it
+// names exists (137, or a sign-up's name taken) has landed.
 'use strict';
 
 const http = require('http');
@@ -93,23 +97,28 @@ class Client {
 
   // A request of `kind` (the report's row) until it is answered or its tries are spent. Answers
   // { outcome, status, body }: "answered" for any answer the server meant (2xx or a refusal),
-  // "landed" for a write whose retry the server knew (159), "lost" when no try got an answer
-  // (a write then may or may not have landed), "skipped" when the request cap left no room.
-  // `expected` lists the error codes the game takes as an answer rather than a failure (a log-in
-  // of a device the server does not know yet).
-  async send(kind, { method, path, body, token, master = false }, expected = []) {
+  // "landed" for a create whose retry found its record there (one of `landedOn`'s codes), "lost"
+  // when no try got an answer (a write then may or may not have landed), "skipped" when the
+  // request cap left no room. `expected` lists the error codes the game takes as an answer rather
+  // than a failure (a log-in of a device the server does not know yet).
+  async send(kind, { method, path, body, token, master = false, landedOn = [] }, expected = []) {
     if (!this.hasBudget() || this.closed) return { outcome: 'skipped' };
     const write = method !== 'GET';
-    const requestId = write ? randomUUID() : undefined;
-    const headers = this.headersFor({ token, master, requestId });
+    const headersNow = () => this.headersFor({ token, master, requestId: write ? randomUUID() : undefined });
+    let headers = headersNow();
     const started = performance.now();
     for (let attempt = 0; ; ++attempt) {
       ++this.sent;
       const answer = await this.once({ method, path, body, headers });
-      const failure = answer.error || (retriedStatuses.has(answer.status) ? String(answer.status) : null);
+      const code = answer.body && answer.body.code;
+      // Seen before, made or not: tried again like a lost answer, under a fresh id.
+      const seenBefore = write && code === DuplicateRequest;
+      if (seenBefore) headers = headersNow();
+      const failure =
+        answer.error ||
+        (seenBefore ? `${answer.status} ${code}` : retriedStatuses.has(answer.status) ? String(answer.status) : null);
       if (!failure) {
-        const code = answer.body && answer.body.code;
-        const landed = write && attempt > 0 && code === DuplicateRequest;
+        const landed = attempt > 0 && landedOn.includes(code);
         this.stats.record(kind, performance.now() - started, answer.status, attempt);
         if (landed) this.stats.landed(kind);
         if (answer.status >= 400 && !landed && !expected.includes(code)) this.stats.refused(kind, `${answer.status} ${code ?? ''}`.trim());
@@ -118,7 +127,8 @@ class Client {
       const last = attempt >= pauses.length || this.closed;
       this.stats.failedTry(kind, failure, last);
       if (last) return { outcome: 'lost' };
-      await sleep(pauses[attempt] * (0.75 + Math.random() / 2));
+      // The server that said 159 is answering: no reason to wait.
+      if (!seenBefore) await sleep(pauses[attempt] * (0.75 + Math.random() / 2));
       if (this.closed) {
         this.stats.failedTry(kind, 'stopped', true);
         return { outcome: 'lost' };

@@ -6,11 +6,11 @@
 // what the server answered, for the check after the run.
 'use strict';
 
-const { requests, cataloguePage, changesPage, grid, pageSize } = require('./game');
+const { newObjectId, requests, cataloguePage, changesPage, grid, pageSize, NameTaken } = require('./game');
 
-// What a write's answer says about it: "acked" (stored, the server said so), "landed" (a retry
-// the server refused as a duplicate: the first try was stored), "unknown" (no answer came: it
-// may or may not be stored), "refused", or "unsent".
+// What a write's answer says about it: "acked" (stored, the server said so), "landed" (a retried
+// create refused because the record it names is there: an earlier try made it), "unknown" (no
+// answer came: it may or may not be stored), "refused", or "unsent".
 function fate(result) {
   if (result.outcome === 'landed') return 'landed';
   if (result.outcome === 'lost') return 'unknown';
@@ -20,6 +20,8 @@ function fate(result) {
 
 const codeOf = (result) => (result.body && result.body.code) || null;
 const ok = (result) => result.outcome === 'answered' && result.status < 300;
+// A create is stored when the server made it or its retry found it made.
+const made = (result) => ok(result) || result.outcome === 'landed';
 
 // mulberry32: each device's choices follow from the seed alone.
 function random(seed) {
@@ -34,9 +36,8 @@ function random(seed) {
 }
 
 const MostOwnLevels = 4;
-// Parse Server's codes for an unknown name or password, a name taken and a session gone.
+// Parse Server's codes for an unknown name or password and a session gone.
 const NoSuchUser = 101;
-const NameTaken = 202;
 const InvalidSession = 209;
 
 class Device {
@@ -50,6 +51,8 @@ class Device {
     this.password = `pw-${this.tag}-${Math.floor(this.rng() * 1e9).toString(36)}`;
     this.token = null;
     this.userId = null;
+    // The account's objectId, named before its first sign-up.
+    this.accountId = newObjectId();
     this.progressId = null;
     this.unlock = 1;
     this.bestMoves = {};
@@ -119,12 +122,14 @@ class Device {
     const loggedIn = await this.send('log-in', requests.logIn(this.name, this.password), [NoSuchUser]);
     if (ok(loggedIn)) return this.signedIn(loggedIn.body);
     if (loggedIn.outcome !== 'answered' || codeOf(loggedIn) !== NoSuchUser) return null;
-    const signedUp = await this.send('sign-up', requests.signUp(this.name, this.password), [NameTaken]);
+    const signedUp = await this.send('sign-up', requests.signUp(this.name, this.password, this.accountId), [NameTaken]);
     // Taken: the name is this device's alone, so an earlier sign-up of its own made it.
     const taken = signedUp.outcome === 'answered' && codeOf(signedUp) === NameTaken;
     if (this.signUp !== 'acked' && this.signUp !== 'landed') this.signUp = taken ? 'acked' : fate(signedUp);
     if (ok(signedUp)) return this.signedIn({ ...signedUp.body, username: this.name });
-    if (signedUp.outcome === 'answered' && codeOf(signedUp) !== NameTaken) return null;
+    // Any other refusal ends the launch. Otherwise the account is there (made by this sign-up or
+    // an earlier one) or may be (no answer), and a log-in brings its session.
+    if (signedUp.outcome === 'answered' && !taken) return null;
     const again = await this.send('log-in', requests.logIn(this.name, this.password));
     return ok(again) ? this.signedIn(again.body) : null;
   }
@@ -150,14 +155,15 @@ class Device {
   }
 
   async createProgress() {
-    const made = await this.send('progress create', requests.newProgress(this.token, this.unlock));
-    const record = { fate: fate(made), id: ok(made) ? made.body.objectId : null, unlock: this.unlock };
+    const id = newObjectId();
+    const created = await this.send('progress create', requests.newProgress(this.token, this.unlock, id));
+    const record = { fate: fate(created), id: made(created) ? id : null, unlock: this.unlock };
     this.progressCreates.push(record);
-    // Without its id (a create the server knew, or no answer) it cannot be linked.
+    // Not known to be there (no answer): it is not linked, and the next launch makes another.
     if (!record.id) return false;
     const linked = await this.send('progress link', requests.linkProgress(this.userId, record.id, this.token));
     this.links.push({ id: record.id, fate: fate(linked) });
-    if (!ok(linked) && linked.outcome !== 'landed') return false;
+    if (!ok(linked)) return false;
     this.progressId = record.id;
     return true;
   }
@@ -253,9 +259,10 @@ class Device {
     if (level.runnable && this.rng() < 0.5) {
       const name = `S${this.tag}-${(++this.counter).toString(36)}`;
       const copy = { ...level, name };
-      const sent = await this.send('level send', requests.newLevel(this.token, copy, true));
-      this.sends.push({ name, fate: fate(sent) });
-      if (ok(sent)) level.sentId = sent.body.objectId;
+      const id = newObjectId();
+      const sent = await this.send('level send', requests.newLevel(this.token, copy, true, id));
+      this.sends.push({ name, id, fate: fate(sent) });
+      if (made(sent)) level.sentId = id;
     }
     await this.saveLevel(level);
   }
@@ -272,10 +279,11 @@ class Device {
     level.sentId = null;
     level.saves = [];
     this.newCells(level);
-    const made = await this.send('level create', requests.newLevel(this.token, level, false));
-    if (made.outcome === 'skipped') return;
-    level.fate = fate(made);
-    level.id = ok(made) ? made.body.objectId : null;
+    const id = newObjectId();
+    const created = await this.send('level create', requests.newLevel(this.token, level, false, id));
+    if (created.outcome === 'skipped') return;
+    level.fate = fate(created);
+    level.id = made(created) ? id : null;
     level.firstMap = level.map1;
     this.ownLevels.push(level);
     if (!level.id) return;

@@ -2,7 +2,27 @@
 // record, the catalogue's pages and its sync, own levels and the copies sent for approval.
 'use strict';
 
+const { randomBytes } = require('crypto');
+
 const pageSize = 100;
+// The answers to a retried create that say an earlier try made it: the record it names exists
+// (137). A sign-up's retry gets 203 instead (an e-mail address taken): Parse Server, refused by
+// the database, looks for another account with the name and then with the address, each time
+// leaving out the id being created, so it skips the account itself and finds any other without
+// an address. A sign-up carries none, and its name is the device's alone, so 202 (the name taken)
+// says the same.
+const DuplicateValue = 137;
+const NameTaken = 202;
+const EmailTaken = 203;
+const createLanded = [DuplicateValue];
+const signUpLanded = [NameTaken, EmailTaken, DuplicateValue];
+
+const idLetters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
+// A new record's objectId, named by the client so that a retried create cannot make a second
+// record: 16 letters and digits, as random as the server's own ten.
+function newObjectId() {
+  return [...randomBytes(16)].map((byte) => idLetters[byte % idLetters.length]).join('');
+}
 
 const pointer = (className, objectId) => ({ __type: 'Pointer', className, objectId });
 
@@ -30,18 +50,24 @@ function changesPage(since, skip) {
 
 const requests = {
   logIn: (name, password) => ({ method: 'POST', path: '/login', body: { username: name, password } }),
-  signUp: (name, password) => ({ method: 'POST', path: '/users', body: { username: name, password } }),
+  signUp: (name, password, id) => ({
+    method: 'POST',
+    path: '/users',
+    body: { objectId: id, username: name, password },
+    landedOn: signUpLanded,
+  }),
   session: (token) => ({ method: 'GET', path: '/users/me', token }),
   user: (id, token, include) => ({
     method: 'GET',
     path: `/users/${id}${include.length ? `?include=${encodeURIComponent(include.join(','))}` : ''}`,
     token,
   }),
-  newProgress: (token, unlock) => ({
+  newProgress: (token, unlock, id) => ({
     method: 'POST',
     path: '/classes/UserData',
-    body: { guide: 0, unlockLevelId: unlock },
+    body: { objectId: id, guide: 0, unlockLevelId: unlock },
     token,
+    landedOn: createLanded,
   }),
   linkProgress: (userId, progressId, token) => ({
     method: 'PUT',
@@ -55,10 +81,11 @@ const requests = {
     body: { unlockLevelId: unlock, bestMoves },
     token,
   }),
-  newLevel: (token, level, isPublic) => ({
+  newLevel: (token, level, isPublic, id) => ({
     method: 'POST',
     path: '/classes/LevelData',
     body: {
+      objectId: id,
       levelName: level.name,
       row: level.row,
       col: level.col,
@@ -69,11 +96,13 @@ const requests = {
       checked: false,
     },
     token,
+    landedOn: createLanded,
   }),
+  // Unique, as the game appends: sent again, it lists the level once.
   addOwnLevel: (userId, levelId, token) => ({
     method: 'PUT',
     path: `/users/${userId}`,
-    body: { editorLevelDatas: { __op: 'Add', objects: [pointer('LevelData', levelId)] } },
+    body: { editorLevelDatas: { __op: 'AddUnique', objects: [pointer('LevelData', levelId)] } },
     token,
   }),
   saveLevel: (level, token) => ({
@@ -100,4 +129,4 @@ function grid(rows, cols, pick) {
   return cells;
 }
 
-module.exports = { requests, cataloguePage, changesPage, grid, pointer, pageSize, query, published };
+module.exports = { newObjectId, NameTaken, requests, cataloguePage, changesPage, grid, pointer, pageSize, query, published };

@@ -36,10 +36,10 @@ class Stats {
     if (last) this.kind(kind).latencies.push(null);
   }
 
-  // A retry the server refused as a duplicate: its first try was stored, and the player is
-  // told it was.
+  // A retried create refused because the record it names is there: an earlier try made it, and
+  // the player is told it was stored.
   landed(kind) {
-    ++this.error(kind, '159 to a retry, taken as stored').retried;
+    ++this.error(kind, 'record already there on a retry, taken as stored').retried;
   }
 
   // An answer that refused the request: the player sees it.

@@ -7,7 +7,7 @@ const { query } = require('./game');
 
 const acked = (fate) => fate === 'acked' || fate === 'landed';
 // How the server acknowledged a write, for a problem's sentence.
-const how = (fate) => (fate === 'landed' ? 'acknowledged by a 159 to its retry' : 'acknowledged');
+const how = (fate) => (fate === 'landed' ? 'found made by its retry' : 'acknowledged');
 
 // The values a record may hold after `writes` (in order, each with its fate) on top of `base`:
 // the last acknowledged one, or any unanswered one after it.
@@ -72,13 +72,17 @@ async function verify(client, run, devices, before) {
   for (const level of levels) byName.set(level.levelName, [...(byName.get(level.levelName) || []), level]);
   const found = (name) => byName.get(name) || [];
 
-  // A record made by a create of this fate: exactly one when acknowledged, none when refused.
-  const once = (what, name, writeFate) => {
-    const n = found(name).length;
+  // A record made by a create of this fate: exactly one when acknowledged, none when refused;
+  // under the objectId the create named, when it named one.
+  const once = (what, name, writeFate, id) => {
+    const records = found(name);
+    const n = records.length;
     if (acked(writeFate) && n !== 1) problems.push(`${what} ${name}: ${how(writeFate)}, stored ${n} times`);
     if (writeFate === 'unknown' && n > 1) problems.push(`${what} ${name}: unanswered, stored ${n} times`);
     if (writeFate === 'refused' && n !== 0) problems.push(`${what} ${name}: refused, stored ${n} times`);
-    return found(name)[0];
+    if (id && n === 1 && records[0].objectId !== id)
+      problems.push(`${what} ${name}: stored as ${records[0].objectId}, created as ${id}`);
+    return records[0];
   };
 
   const tally = { users: [0, 0], progress: [0, 0], levels: [0, 0] };
@@ -89,7 +93,7 @@ async function verify(client, run, devices, before) {
 
   for (const device of devices) {
     if (device.signUp) add('users', device.signUp);
-    const user = device.signUp ? once('user', device.name, device.signUp) : undefined;
+    const user = device.signUp ? once('user', device.name, device.signUp, device.accountId) : undefined;
     for (const made of device.progressCreates) add('progress', made.fate);
     if (device.progressId) checkProgress(device, user, problems);
     for (const level of device.ownLevels) {
@@ -99,7 +103,7 @@ async function verify(client, run, devices, before) {
     }
     for (const sent of device.sends) {
       add('levels', sent.fate);
-      const record = once('sent copy', sent.name, sent.fate);
+      const record = once('sent copy', sent.name, sent.fate, sent.id);
       if (record && acked(sent.fate) && record.public !== true) problems.push(`sent copy ${sent.name} is not public`);
     }
     if (user) checkOwnList(device, user, problems);

@@ -33,6 +33,7 @@ const before = { users: 0, progress: 0, levels: 0 };
 function scene(change = () => {}) {
   const device = {
     name: `load-${run}-0`,
+    accountId: 'U1',
     signUp: 'acked',
     progressId: 'P1',
     progressCreates: [{ id: 'P1', fate: 'acked', unlock: 1 }],
@@ -43,7 +44,7 @@ function scene(change = () => {}) {
     ownLevels: [
       { name: `L${run}-0-1`, id: 'L1', fate: 'acked', added: 'acked', firstMap: cells(1), saves: [{ map1: cells(2), sentId: 'S1', fate: 'acked' }] },
     ],
-    sends: [{ name: `S${run}-0-2`, fate: 'acked' }],
+    sends: [{ name: `S${run}-0-2`, id: 'S1', fate: 'acked' }],
   };
   const progress = { objectId: 'P1', unlockLevelId: 3, bestMoves: { B: 5, A: 9 } };
   const records = {
@@ -85,7 +86,7 @@ const cases = [
     change: (d) => d.sends.push({ name: `S${run}-0-3`, fate: 'unknown' }),
   },
   {
-    name: 'a create taken as stored on a 159 to its retry that left nothing',
+    name: 'a create its retry found made that left nothing',
     problems: 2,
     change: (d) => d.sends.push({ name: `S${run}-0-3`, fate: 'landed' }),
   },
@@ -96,6 +97,16 @@ const cases = [
       d.sends.push({ name: `S${run}-0-3`, fate: 'refused' });
       r.LevelData.push({ objectId: 'S3', levelName: `S${run}-0-3`, public: true });
     },
+  },
+  {
+    name: 'a sent copy stored under an objectId it did not name',
+    problems: 1,
+    change: (d, r) => (r.LevelData[1].objectId = 'S9'),
+  },
+  {
+    name: 'an account stored under an objectId it did not name',
+    problems: 1,
+    change: (d, r) => (r._User[0].objectId = 'U9'),
   },
   {
     name: 'an own level on the account list twice',
