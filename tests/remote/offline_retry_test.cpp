@@ -1,6 +1,7 @@
 // What waits on the device while the server is away: a write whose request id the server kept
 // without applying it still lands, and a level sent or changed again while its write waits leaves
 // one write to send.
+#include "game/levels/LevelStatus.h"
 #include "platform/base/ErrorLog.h"
 #include "puzzle/LevelRecord.h"
 #include "remote/Offline.h"
@@ -71,6 +72,8 @@ TEST_F(Outage, ALevelSentAndChangedAgainWhileItWaitsLeavesOneWriteOfEach) {
         EXPECT_EQ(waiting[1].Keys["runnable"], true);
         EXPECT_TRUE(IsChosenObjectId(waiting[1].ObjectId)) << waiting[1].ObjectId;
         EXPECT_TRUE(Player().IsSendWaiting(*own));
+        EXPECT_EQ(StatusText(*own, Player().SentLevelDatas, Player().IsSendWaiting(*own)),
+                  "Waiting to send");
     }
     auto launch = Started();
     ASSERT_TRUE(launch->Released());
