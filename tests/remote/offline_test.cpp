@@ -1,81 +1,16 @@
 // Playing through an outage: a launch that cannot reach the server plays on what the last launch
 // that could kept on the device, with the offline mark on the home screen, and what it played
 // reaches the server at the next launch that reaches it, each write once.
+#include "remote/Offline.h"
 #include "game/levels/UIHome.h"
-#include "platform/backend/embedded/OfflineCache.h"
-#include "platform/backend/remote/RemoteAdmin.h"
 #include "platform/base/ErrorLog.h"
 #include "platform/widgets/Label.h"
 #include "puzzle/LevelRecord.h"
-#include "remote/Remote.h"
 
 namespace lockstep::test {
 namespace {
 
 using nlohmann::json;
-
-// A port nothing listens on: every connection is refused, as when the server is down.
-BackendSettings Unreachable() {
-    BackendSettings settings = *TestServer();
-    settings.Server = "http://127.0.0.1:1/parse";
-    return settings;
-}
-
-// A run with the device's offline copy, against `settings` (the test server by default).
-struct OfflineLaunch : RemoteLaunch {
-    OfflineCache offline;
-
-    OfflineLaunch(const fs::path& data, const std::string& secret,
-                  std::optional<BackendSettings> other = std::nullopt)
-        : RemoteLaunch(data, secret), offline(data / CatalogueCache::FileName) {
-        if (other) settings = *other;
-    }
-    void Start() {
-        BuildGameScene(engine, GameLayout(), &client);
-        engine.GetScene().Find("Managers")->Add<GameStar>(settings, levelCopy.get(), &offline);
-        engine.Frame(0);
-        RunUntil(engine, [&] { return Released() || Failed(); });
-    }
-    // Runs until nothing waits on the device; false if something still does.
-    bool Drained() {
-        return RunUntil(
-            engine, [&] { return offline.Waiting().empty(); }, 60);
-    }
-    Node& Mark() { return *engine.GetScene().Find("UIHome/OfflineMark"); }
-};
-
-// Records of the class whose keys equal `where`, as the operator counts them.
-json Records(const std::string& className, const json& where) {
-    return AsOperator("GET", "/classes/" + className, std::nullopt,
-                      "where=" + http::Escape(where.dump()))["results"];
-}
-
-struct Outage : ::testing::Test {
-    TempFolder folder;
-    fs::path data = folder.path / "data";
-    std::string secret = Unique("device");
-    std::vector<std::string> sent;  // taken out of the review queue when the test ends
-    std::string published;          // taken out of the catalogue when the test ends
-
-    void SetUp() override {
-        REQUIRE_SERVER();
-        // A catalogue of one level at least for the device to keep.
-        published = AsOperator("POST", "/classes/LevelData", TinyLevel(Unique("pub")))["objectId"];
-    }
-    void TearDown() override {
-        if (!published.empty())
-            AsOperator("PUT", "/classes/LevelData/" + published, json{{"public", false}});
-        if (sent.empty()) return;
-        RemoteAdmin(Env("LOCKSTEP_TEST_SERVER"), Env("LOCKSTEP_TEST_APP_ID"),
-                    Env("LOCKSTEP_MASTER_KEY"))
-            .Reject(sent);
-    }
-    std::unique_ptr<OfflineLaunch> Started(std::optional<BackendSettings> other = std::nullopt) {
-        auto launch = std::make_unique<OfflineLaunch>(data, secret, other);
-        launch->Start();
-        return launch;
-    }
-};
 
 TEST_F(Outage, ALaunchWithoutTheServerPlaysFromTheDeviceAndItsPlayArrivesOnceAfter) {
     const std::string name = Unique("off");
@@ -186,34 +121,44 @@ TEST_F(Outage, WithoutAnythingKeptTheSplashTellsTheProblemAsBefore) {
     EXPECT_FALSE(Player().IsOffline);
 }
 
-TEST_F(Outage, AWriteWhoseAnswerWasLostIsNotMadeTwice) {
-    const std::string name = Unique("lost");
-    std::string ownId;
-    {
+TEST_F(Outage, ACreateWhoseAnswerWasLostIsNotMadeTwice) {
+    // The queued copy carries the request id of the attempt that landed, or the one a later
+    // change of the waiting copy gave it.
+    for (const bool sameRequest : {true, false}) {
+        SCOPED_TRACE(sameRequest ? "the request id it landed under" : "another request id");
+        const std::string name = Unique("lost");
+        const std::string copyId = UniqueObjectId("copy");
+        std::string ownId;
+        {
+            auto launch = Started();
+            ASSERT_TRUE(launch->Released());
+            launch->Wait(
+                Player().CreateLevelData(ReadLevelRecord(TinyLevel(name, false, false), "")));
+            ownId = Player().EditorLevelDatas.back()->ObjectId;
+            // The copy's create reached the server under its name, and the answer never came.
+            const QueuedWrite write{
+                0,   Unique("request"), "LevelData", copyId, TinyLevel(name, true, false), ownId,
+                true};
+            CloudObject first = NamedRecord("LevelData", copyId, write.Keys);
+            launch->Wait(launch->store.SaveOnce(first, write.RequestId));
+            QueuedWrite queued = write;
+            if (!sameRequest) queued.RequestId = Unique("request");
+            launch->offline.Push(queued);
+        }
         auto launch = Started();
         ASSERT_TRUE(launch->Released());
-        launch->Wait(Player().CreateLevelData(ReadLevelRecord(TinyLevel(name, false, false), "")));
-        ownId = Player().EditorLevelDatas.back()->ObjectId;
-        // The copy's create reached the server under its id, and the answer never came back.
-        const QueuedWrite write{
-            0, Unique("request"), "LevelData", "", TinyLevel(name, true, false), ownId};
-        CloudObject first = NewRecord("LevelData", write.Keys);
-        launch->Wait(launch->store.SaveOnce(first, write.RequestId));
-        // The same create again, under the same id, is refused as a duplicate.
-        CloudObject again = NewRecord("LevelData", write.Keys);
-        EXPECT_EQ(CodeOf([&] { launch->Wait(launch->store.SaveOnce(again, write.RequestId)); }),
-                  BackendCode::DuplicateRequest);
-        launch->offline.Push(write);
+        ASSERT_TRUE(launch->Drained());
+        const json copies = Records("LevelData", {{"levelName", name}, {"public", true}});
+        ASSERT_EQ(copies.size(), 1u) << copies.dump();
+        sent.push_back(copies[0]["objectId"]);
+        EXPECT_EQ(copies[0]["objectId"], copyId);
+        const auto own = std::ranges::find_if(
+            Player().EditorLevelDatas, [&](const LevelRef& l) { return l->ObjectId == ownId; });
+        ASSERT_NE(own, Player().EditorLevelDatas.end());
+        EXPECT_EQ((*own)->SentId, copyId);
+        EXPECT_TRUE(launch->engine.Errors().Messages().empty())
+            << launch->engine.Errors().Messages().front();
     }
-    auto launch = Started();
-    ASSERT_TRUE(launch->Released());
-    ASSERT_TRUE(launch->Drained());
-    const json copies = Records("LevelData", {{"levelName", name}, {"public", true}});
-    ASSERT_EQ(copies.size(), 1u) << copies.dump();
-    sent.push_back(copies[0]["objectId"]);
-    // The retry found the record the first attempt made.
-    EXPECT_EQ(Player().EditorLevelDatas.at(0)->SentId, copies[0]["objectId"]);
-    EXPECT_TRUE(launch->engine.Errors().Messages().empty());
 }
 
 }  // namespace

@@ -183,6 +183,8 @@ constexpr Texts Added[] = {
      "Offline: progress saved on this device"},
     {LanguageManager::Send_Waiting, "已保存在本机，联网后会自动提交审核",
      "Saved on this device. It will be sent for review once the server is back."},
+    // An own level whose sent copy has not reached the server yet.
+    {LanguageManager::Status_Unsent, "等待发送", "Waiting to send"},
 };
 
 // GetText looks the first table up by position, so row i must hold id 1 + i.

@@ -126,6 +126,8 @@ class LanguageManager : public Component {
         // while the server is away.
         Offline_Mark = 200,
         Send_Waiting = 201,
+        // An own level's status while its sent copy waits on the device for the server.
+        Status_Unsent = 202,
     };
 
     // In the order the settings button steps through them.

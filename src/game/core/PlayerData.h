@@ -101,7 +101,7 @@ class PlayerData : public Component {
     Task<void> UpdateLevelData(LevelRef levelData);
     // The copy is a record of its own: the own level only keeps its id, written with the level.
     // While the server cannot be reached it waits on the device instead, and the level's SentId
-    // stays as it was until the copy lands.
+    // stays as it was until the copy lands; a second send meanwhile replaces the waiting copy.
     Task<void> SendToServer(LevelRef levelData);
     // Reads the sent copies of the own levels into SentLevelDatas; one that cannot be read is
     // left out, and its level shows as never sent.
@@ -127,6 +127,8 @@ class PlayerData : public Component {
     // Sends the writes that wait on the device, oldest first, up to the first that cannot reach
     // the server; one the server refuses for good is dropped and logged.
     Task<void> SendWaiting();
+    // A sent copy of the own level waits on the device for the server.
+    bool IsSendWaiting(const LevelData& own) const;
     // Started after an offline start: signs in again now and then until the server answers,
     // then reads the progress record, applies what the device kept and sends what waits.
     void RetryWhileOffline();
@@ -139,17 +141,18 @@ class PlayerData : public Component {
     // Keeps the write on the device, then sends what waits. The landed record's id; empty while
     // the write waits. Throws the refusal of a write the server will never take.
     Task<std::string> Queue(QueuedWrite write);
+    // Keeps the write on the device, folded into one that waits when it can (a second sent copy
+    // of a level, an update of the record queued last); names a new record. The write as kept.
+    QueuedWrite Keep(QueuedWrite write);
     // The record's id once it landed; throws BackendError otherwise.
     Task<std::string> SendOne(const QueuedWrite& write);
-    // The copy a create made whose answer was lost.
-    Task<std::string> FindSentCopy(const QueuedWrite& write);
     // The sent copy's id on its own level, and the level written back with it.
     void AttachSentCopy(const std::string& ownId, const std::string& copyId);
     Task<void> Reconnect();
     Task<void> RetryLoop();
     bool _retrying = false;
     // The writes a Queue call waits on: a drain leaves their landing to it.
-    std::set<int64_t> _awaited;
+    std::multiset<int64_t> _awaited;
     bool CanReachBackend() const;
     Backend& SignedInClient() const;
     // The highest unlock level that no save has stored yet, 0 for none.

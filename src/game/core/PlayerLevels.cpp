@@ -114,8 +114,8 @@ Task<void> PlayerData::SendToServer(LevelRef levelData) {
     Backend& client = SignedInClient();
     std::string id;
     if (Offline) {
-        auto queued = Queue(
-            QueuedWrite{0, {}, LevelClass, {}, NewKeys(*levelData, true), levelData->ObjectId});
+        auto queued = Queue(QueuedWrite{
+            0, {}, LevelClass, {}, NewKeys(*levelData, true), levelData->ObjectId, true});
         id = co_await std::move(queued);
         // Its id reaches the own level when the copy lands.
         if (id.empty()) co_return;

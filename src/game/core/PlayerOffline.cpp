@@ -1,5 +1,6 @@
 // Playing through outages: the player kept on the device for a launch that cannot reach the
 // server, and the writes that wait there for it, sent in order once it answers.
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -21,15 +22,26 @@ using nlohmann::json;
 // How long an outage waits between attempts to reach the server again, in seconds.
 constexpr double OfflineRetry = 30.0;
 
-// 128 random bits: no other write of any device carries the same id.
-std::string NewRequestId() {
+// Letters and digits from the device's random source, each as likely as any other.
+std::string RandomName(size_t length) {
+    static constexpr char Alphabet[] =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::random_device random;
-    std::string id;
-    for (int i = 0; i < 4; ++i) {
-        constexpr const char* Hex = "0123456789abcdef";
-        for (uint32_t bits = random(), n = 0; n < 8; ++n, bits >>= 4) id += Hex[bits & 15];
-    }
-    return id;
+    std::uniform_int_distribution<size_t> pick(0, sizeof(Alphabet) - 2);
+    std::string name;
+    while (name.size() < length) name += Alphabet[pick(random)];
+    return name;
+}
+
+// Over 128 random bits: no other write of any device carries the same id.
+std::string NewRequestId() {
+    return RandomName(22);
+}
+
+// The id a create makes its record under: over 119 random bits, so no record of any device has
+// it already, and no longer than the server's own ids.
+std::string NewObjectName() {
+    return RandomName(20);
 }
 
 bool Unreachable(int code) {
@@ -70,20 +82,28 @@ std::vector<LevelRef> KeptLevels(const json& player, const char* key, ErrorLog& 
     return levels;
 }
 
-// Sent copies under the name of `keys`, oldest first.
-CloudQuery SentCopies(const json& keys) {
-    CloudQuery query;
-    query.ClassName = "LevelData";
-    query.EqualTo.emplace_back("levelName",
-                               keys.is_object() ? keys.value("levelName", json()) : json());
-    query.EqualTo.emplace_back("public", true);
-    query.AscendingBy = "createdAt";
-    return query;
+// The waiting write a new one folds into, so that writes do not pile up while the server is away:
+// the waiting copy of the same own level (a second send replaces it), or an update of the same
+// record queued last (the later keys win; the order of the writes stays).
+const QueuedWrite* FoldsInto(const std::vector<QueuedWrite>& waiting, const QueuedWrite& write) {
+    const auto same = [&](const QueuedWrite& held) {
+        if (!held.Keys.is_object() || held.Create != write.Create) return false;
+        return write.Create ? !write.CopyOf.empty() && held.CopyOf == write.CopyOf
+                            : held.ClassName == write.ClassName && held.ObjectId == write.ObjectId;
+    };
+    if (write.Create) {
+        const auto held = std::ranges::find_if(waiting, same);
+        return held == waiting.end() ? nullptr : &*held;
+    }
+    return !waiting.empty() && same(waiting.back()) ? &waiting.back() : nullptr;
 }
 
-bool SameCells(const CloudObject& record, const json& keys) {
-    return keys.is_object() && record.Get("map1") == keys.value("map1", json()) &&
-           record.Get("map2") == keys.value("map2", json());
+CloudObject RecordOf(const QueuedWrite& write, bool create) {
+    CloudObject record = create ? CloudObject::Named(write.ClassName, write.ObjectId)
+                                : CloudObject::Reference(write.ClassName, write.ObjectId);
+    if (write.Keys.is_object())
+        for (const auto& [key, value] : write.Keys.items()) record.Set(key, value);
+    return record;
 }
 
 }  // namespace
@@ -125,13 +145,33 @@ bool PlayerData::StartOffline() {
     return true;
 }
 
-Task<std::string> PlayerData::Queue(QueuedWrite write) {
+QueuedWrite PlayerData::Keep(QueuedWrite write) {
+    const auto waiting = Offline->Waiting();
+    if (const QueuedWrite* held = FoldsInto(waiting, write)) {
+        QueuedWrite folded = *held;
+        folded.Keys.update(write.Keys);
+        folded.RequestId = NewRequestId();
+        Offline->Replace(folded.Seq, folded.Keys, folded.RequestId);
+        return folded;
+    }
     write.RequestId = NewRequestId();
-    write = Offline->Push(write);
+    if (write.Create) write.ObjectId = NewObjectName();
+    return Offline->Push(std::move(write));
+}
+
+bool PlayerData::IsSendWaiting(const LevelData& own) const {
+    if (!Offline || own.ObjectId.empty()) return false;
+    return std::ranges::any_of(Offline->Waiting(), [&](const QueuedWrite& write) {
+        return write.Create && write.CopyOf == own.ObjectId;
+    });
+}
+
+Task<std::string> PlayerData::Queue(QueuedWrite write) {
+    write = Keep(std::move(write));
     KeepForOffline();
     _awaited.insert(write.Seq);
     const Outcome<> sent = co_await Attempt(SendWaiting());
-    _awaited.erase(write.Seq);
+    _awaited.erase(_awaited.find(write.Seq));
     if (!sent) std::rethrow_exception(sent.Error());
     if (const auto refused = _refused.extract(write.Seq)) std::rethrow_exception(refused.mapped());
     const auto landed = _landed.extract(write.Seq);
@@ -158,7 +198,8 @@ Task<void> PlayerData::SendWaiting() {
             }
             break;
         }
-        Offline->Done(write.Seq);
+        // Replaced while on its way: it goes again as it is now.
+        if (!Offline->Done(write)) continue;
         const bool awaited = _awaited.contains(write.Seq);
         if (!sent) {
             GetEngine().Errors().Report("a write kept on this device was refused and dropped: " +
@@ -176,35 +217,28 @@ Task<void> PlayerData::SendWaiting() {
 }
 
 Task<std::string> PlayerData::SendOne(const QueuedWrite& write) {
-    CloudObject record = write.ObjectId.empty()
-                             ? CloudObject::New(write.ClassName)
-                             : CloudObject::Reference(write.ClassName, write.ObjectId);
-    if (write.Keys.is_object())
-        for (const auto& [key, value] : write.Keys.items()) record.Set(key, value);
-    auto save = Client->SaveOnce(record, write.RequestId);
-    const Outcome<> saved = co_await Attempt(std::move(save));
-    if (saved) co_return record.ObjectId();
-    if (BackendCodeOf(saved.Error()) != BackendCode::DuplicateRequest)
-        std::rethrow_exception(saved.Error());
-    // An earlier attempt landed and its answer was lost.
-    if (!write.ObjectId.empty()) co_return write.ObjectId;
-    co_return co_await FindSentCopy(write);
-}
-
-Task<std::string> PlayerData::FindSentCopy(const QueuedWrite& write) {
-    CloudQuery query = SentCopies(write.Keys);
-    std::string newest;
-    for (;;) {
-        const auto page = co_await Client->Find(query);
-        for (const auto& record : page)
-            if (SameCells(record, write.Keys)) newest = record.ObjectId();
-        if (page.size() < static_cast<size_t>(query.Limit)) break;
-        query.Skip += query.Limit;
+    auto save = Client->SaveOnce(RecordOf(write, write.Create), write.RequestId);
+    Outcome<> saved = co_await Attempt(std::move(save));
+    // The server keeps a request id before it applies the write, so an id seen before does not
+    // say the write happened. Every queued write may be applied twice (keys set, lists added to
+    // uniquely, creates under a name), so it simply goes again under an id of its own.
+    if (!saved && BackendCodeOf(saved.Error()) == BackendCode::DuplicateRequest) {
+        auto again = Client->SaveOnce(RecordOf(write, write.Create), NewRequestId());
+        saved = co_await Attempt(std::move(again));
     }
-    if (newest.empty())
-        throw BackendError(BackendCode::ObjectNotFound,
-                           "the server took a sent level whose copy cannot be found");
-    co_return newest;
+    if (saved) co_return write.ObjectId;
+    if (!write.Create || BackendCodeOf(saved.Error()) != BackendCode::DuplicateValue)
+        std::rethrow_exception(saved.Error());
+    // An earlier attempt made the record and its answer was lost. It may have carried keys that
+    // were replaced since, so the record is brought to them.
+    auto update = Client->SaveOnce(RecordOf(write, false), NewRequestId());
+    const Outcome<> updated = co_await Attempt(std::move(update));
+    if (!updated && WaitsOn(BackendCodeOf(updated.Error())))
+        std::rethrow_exception(updated.Error());
+    // Landed all the same: a sent copy the operator judged meanwhile stays as it was judged.
+    if (!updated)
+        GetEngine().Errors().Report("a record kept its first keys: " + MessageOf(updated.Error()));
+    co_return write.ObjectId;
 }
 
 void PlayerData::AttachSentCopy(const std::string& ownId, const std::string& copyId) {
@@ -214,7 +248,7 @@ void PlayerData::AttachSentCopy(const std::string& ownId, const std::string& cop
         SentLevelDatas[copyId] = SentCopy(*level, copyId);
     }
     // Written at once: the own level may not be written back again before the next launch.
-    Offline->Push({0, NewRequestId(), "LevelData", ownId, json{{"sentId", copyId}}, ""});
+    Keep({0, {}, "LevelData", ownId, json{{"sentId", copyId}}, ""});
     KeepForOffline();
 }
 

@@ -11,8 +11,8 @@ namespace {
 using L = LanguageManager;
 
 // By LevelStatus value.
-constexpr std::array<int, 5> StatusTexts{L::Status_Draft, L::Status_Passed, L::Status_Waiting,
-                                         L::Status_Published, L::Status_Rejected};
+constexpr std::array<int, 6> StatusTexts{L::Status_Draft,     L::Status_Passed,   L::Status_Waiting,
+                                         L::Status_Published, L::Status_Rejected, L::Status_Unsent};
 
 const LevelData* SentCopy(const LevelData& own, const std::map<std::string, LevelRef>& sent) {
     if (own.SentId.empty()) return nullptr;
@@ -21,7 +21,9 @@ const LevelData* SentCopy(const LevelData& own, const std::map<std::string, Leve
 }
 }  // namespace
 
-LevelStatus StatusOf(const LevelData& own, const std::map<std::string, LevelRef>& sent) {
+LevelStatus StatusOf(const LevelData& own, const std::map<std::string, LevelRef>& sent,
+                     bool unsent) {
+    if (unsent) return LevelStatus::Unsent;
     if (const LevelData* copy = SentCopy(own, sent)) {
         // A rejection takes the copy out of the public lists, approved before or not.
         if (!copy->Public) return LevelStatus::Rejected;
@@ -30,9 +32,10 @@ LevelStatus StatusOf(const LevelData& own, const std::map<std::string, LevelRef>
     return own.Runnable ? LevelStatus::Passed : LevelStatus::Draft;
 }
 
-std::string StatusText(const LevelData& own, const std::map<std::string, LevelRef>& sent) {
+std::string StatusText(const LevelData& own, const std::map<std::string, LevelRef>& sent,
+                       bool unsent) {
     const LanguageManager& texts = *Managers::Instance()->LanguageManager;
-    const LevelStatus status = StatusOf(own, sent);
+    const LevelStatus status = StatusOf(own, sent, unsent);
     const LevelData* copy = SentCopy(own, sent);
     if (status != LevelStatus::Rejected || !copy || copy->RejectReason.empty())
         return texts.GetText(StatusTexts.at(static_cast<size_t>(status)));

@@ -170,8 +170,9 @@ void UIEditorLevel::OnLevelData(Node& row, int index) {
     if (!item) throw std::runtime_error(row.Name() + " has no EditorLevelItem");
     const LevelData& level = *(*_levelDatas)[static_cast<size_t>(index)];
     item->Init(level.NameIn(Texts().IsChinese()), index, this);
-    item->ShowStatus(_levelType == LevelType::Self ? StatusText(level, Player().SentLevelDatas)
-                                                   : std::string());
+    item->ShowStatus(_levelType == LevelType::Self
+                         ? StatusText(level, Player().SentLevelDatas, Player().IsSendWaiting(level))
+                         : std::string());
 }
 
 bool UIEditorLevel::IsLevelsShown() const {

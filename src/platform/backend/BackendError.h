@@ -19,6 +19,9 @@ inline constexpr int ObjectNotFound = 101;
 inline constexpr int InvalidQuery = 102;
 // A value the store refuses for a key (for example a password that is empty).
 inline constexpr int InvalidValue = 111;
+// A new record named by an objectId that a record already has: a create sent again that landed
+// the first time.
+inline constexpr int DuplicateValue = 137;
 // The server's rules refuse the call: what no player may do (setting "checked", changing
 // another player's record, listing users).
 inline constexpr int OperationForbidden = 119;

@@ -1,6 +1,7 @@
 #include "platform/backend/CloudObject.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -11,6 +12,7 @@ struct CloudObject::Data {
 
     std::string className;
     std::string objectId;
+    std::string chosenId;
     std::string createdAt;
     std::string updatedAt;
     std::map<std::string, Value> keys;
@@ -31,6 +33,12 @@ CloudObject CloudObject::New(const std::string& className) {
     return CloudObject(std::move(data));
 }
 
+CloudObject CloudObject::Named(const std::string& className, const std::string& objectId) {
+    CloudObject record = New(className);
+    record._data->chosenId = objectId;
+    return record;
+}
+
 CloudObject CloudObject::Reference(const std::string& className, const std::string& objectId) {
     auto data = std::make_shared<Data>();
     data->className = className;
@@ -43,6 +51,9 @@ const std::string& CloudObject::ClassName() const {
 }
 const std::string& CloudObject::ObjectId() const {
     return _data->objectId;
+}
+const std::string& CloudObject::ChosenId() const {
+    return _data->chosenId;
 }
 bool CloudObject::IsDataAvailable() const {
     return _data->dataAvailable;
@@ -175,6 +186,12 @@ void CloudObject::TakeData(std::vector<Key> keys, const std::string& createdAt,
     _data->createdAt = createdAt;
     _data->updatedAt = updatedAt;
     _data->dataAvailable = true;
+}
+
+bool IsChosenObjectId(const std::string& objectId) {
+    return objectId.size() >= 10 && objectId.size() <= 32 &&
+           std::all_of(objectId.begin(), objectId.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 }  // namespace lockstep

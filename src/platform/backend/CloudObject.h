@@ -19,6 +19,9 @@ class CloudObject {
 
     // A new record, unsaved.
     static CloudObject New(const std::string& className);
+    // A new record, unsaved, to be made under `objectId` (see IsChosenObjectId): a create sent
+    // again after its answer was lost then finds the record it made, instead of making another.
+    static CloudObject Named(const std::string& className, const std::string& objectId);
     // A saved record known only by its id: its data is not present until it is fetched, and
     // saving it changes only the keys set on it.
     static CloudObject Reference(const std::string& className, const std::string& objectId);
@@ -27,6 +30,8 @@ class CloudObject {
     // Empty until the record is first saved.
     const std::string& ObjectId() const;
     bool IsNew() const { return ObjectId().empty(); }
+    // The id a new record is to be made under; empty when the backend chooses it.
+    const std::string& ChosenId() const;
     // Whether its keys were read from the backend (or set here since).
     bool IsDataAvailable() const;
     // ISO 8601 times, empty for an unsaved record.
@@ -82,6 +87,10 @@ class CloudObject {
     explicit CloudObject(std::shared_ptr<Data> data) : _data(std::move(data)) {}
     std::shared_ptr<Data> _data;
 };
+
+// Whether a client may name a new record so: 10 to 32 letters and digits, like the ids the
+// backends choose themselves, as it travels in other players' paths and queries.
+bool IsChosenObjectId(const std::string& objectId);
 
 struct CloudObject::Key {
     std::string name;

@@ -13,14 +13,17 @@ namespace lockstep {
 struct QueuedWrite {
     // The device's order; given by Push.
     int64_t Seq = 0;
-    // Sent with every attempt, so the server applies the write once however often it goes out.
+    // Sent with the attempts, so the server applies the write at most once however often it
+    // goes out under it.
     std::string RequestId;
     std::string ClassName;
-    // Empty for a new record.
+    // The record written; for a create, the id it is made under, chosen when it is queued.
     std::string ObjectId;
     nlohmann::json Keys;
     // The own level a new sent copy is of: the copy's id belongs on it once the copy is stored.
     std::string CopyOf;
+    // Makes the record rather than changing it.
+    bool Create = false;
 };
 
 class OfflineCopy {
@@ -33,8 +36,12 @@ class OfflineCopy {
     virtual QueuedWrite Push(QueuedWrite write) = 0;
     // Oldest first.
     virtual std::vector<QueuedWrite> Waiting() const = 0;
-    // The write has reached the server.
-    virtual void Done(int64_t seq) = 0;
+    // The write's keys as they are to be now, under a new request id: it is no longer the
+    // write an attempt on its way sent.
+    virtual void Replace(int64_t seq, const nlohmann::json& keys, const std::string& requestId) = 0;
+    // The write, as `sent` holds it, has reached the server; false (and still waiting) when it
+    // was replaced since.
+    virtual bool Done(const QueuedWrite& sent) = 0;
 };
 
 }  // namespace lockstep

@@ -370,7 +370,19 @@ void EmbeddedBackend::SaveNow(CloudObject object) {
         CheckClass(record.ClassName());
         if (record.IsNew() && record.ClassName() == UserClass)
             Fail(BackendCode::InvalidValue, "a user is made by signing up");
-        ids.push_back(record.IsNew() ? store::NewObjectId() : record.ObjectId());
+        const std::string& chosen = record.ChosenId();
+        if (record.IsNew() && !chosen.empty()) {
+            if (!IsChosenObjectId(chosen))
+                Fail(BackendCode::InvalidValue, "a new record cannot be named \"" + chosen + "\"");
+            // As the server answers a create sent again after it landed.
+            if (ReadRow(Store(), record.ClassName(), chosen))
+                Fail(BackendCode::DuplicateValue,
+                     "a " + record.ClassName() + " record " + chosen + " exists already");
+        }
+        if (!record.IsNew())
+            ids.push_back(record.ObjectId());
+        else
+            ids.push_back(chosen.empty() ? store::NewObjectId() : chosen);
     }
     const auto idOf = [&](const CloudObject& reference) {
         if (!reference.IsNew()) return reference.ObjectId();

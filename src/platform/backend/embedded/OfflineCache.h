@@ -25,7 +25,8 @@ class OfflineCache : public OfflineCopy {
     void KeepPlayer(const nlohmann::json& player) override;
     QueuedWrite Push(QueuedWrite write) override;
     std::vector<QueuedWrite> Waiting() const override;
-    void Done(int64_t seq) override;
+    void Replace(int64_t seq, const nlohmann::json& keys, const std::string& requestId) override;
+    bool Done(const QueuedWrite& sent) override;
 
   private:
     std::unique_ptr<sqlite::Database> _db;

@@ -242,8 +242,9 @@ std::vector<CloudObject> SaveOrder(const CloudObject& object) {
 
 Task<void> SaveOne(Core& core, CloudObject record, std::string requestId) {
     const std::string& className = record.ClassName();
-    const json body = rest::EncodeChanges(record);
+    json body = rest::EncodeChanges(record);
     if (record.IsNew()) {
+        if (!record.ChosenId().empty()) body["objectId"] = record.ChosenId();
         const std::string path = rest::ClassPath(className);
         auto call = core.Call(rest::Call::Other, "POST", path, "", body, Core::Session::Current,
                               std::nullopt, {}, std::move(requestId));
@@ -268,6 +269,9 @@ Task<void> SaveOn(std::shared_ptr<Core> core, CloudObject object, std::string re
         rest::ClassPath(record.ClassName());
         if (record.IsNew() && record.ClassName() == UserClass)
             throw BackendError(BackendCode::InvalidValue, "a user is made by signing up");
+        if (record.IsNew() && !record.ChosenId().empty() && !IsChosenObjectId(record.ChosenId()))
+            throw BackendError(BackendCode::InvalidValue,
+                               "a new record cannot be named \"" + record.ChosenId() + "\"");
         for (const auto& change : record.PendingChanges()) rest::CheckKey(change.key);
     }
     // One at a time: each next record may refer to the ones before, which need their ids.

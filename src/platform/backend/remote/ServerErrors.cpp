@@ -33,6 +33,7 @@ constexpr Entry Table[] = {
     {true, Call::Other, 103, Code::InvalidQuery},  // a class name it cannot take
     {true, Call::Other, 105, Code::InvalidQuery},  // a key name it cannot take
     {true, Call::Other, 111, Code::InvalidValue},
+    {true, Call::Other, 137, Code::DuplicateValue},
     // The rules: what no player may do, refused by the server's checks or its permissions.
     {true, Call::Other, 119, Code::OperationForbidden},
     {true, Call::Other, 206, Code::OperationForbidden},  // a user other than the signed-in one
