@@ -61,6 +61,27 @@ TEST_F(ServerOwnLevels, RenameDuplicateAndDeleteOutlastALaunch) {
     EXPECT_TRUE(launch->engine.Errors().Messages().empty());
 }
 
+// A save whose answer was lost is sent again, and the server appends its level a second time.
+TEST_F(ServerOwnLevels, ALevelAppendedAgainByAResentSaveIsListedOnceInItsPlace) {
+    const std::string tag = Unique("d");
+    std::string userId, firstId, secondId;
+    {
+        auto launch = Started();
+        ASSERT_TRUE(launch->Released());
+        for (const char* name : {"a", "b"})
+            launch->Wait(
+                Player().CreateLevelData(ReadLevelRecord(TinyLevel(tag + name, false, false), "")));
+        userId = Player().CurrentUser->ObjectId();
+        firstId = Player().EditorLevelDatas[0]->ObjectId;
+    }
+    const json again = {{"__type", "Pointer"}, {"className", "LevelData"}, {"objectId", firstId}};
+    AsOperator("PUT", "/users/" + userId,
+               json{{"editorLevelDatas", {{"__op", "Add"}, {"objects", {again}}}}});
+    auto launch = Started();
+    ASSERT_TRUE(launch->Released());
+    EXPECT_EQ(Names(), (std::vector<std::string>{tag + "a", tag + "b"}));
+}
+
 TEST_F(ServerOwnLevels, StatusFollowsTheReviewAndADeleteKeepsTheSentCopy) {
     const std::string tag = Unique("s");
     const char* names[] = {"w", "p", "r"};

@@ -204,6 +204,12 @@ Task<void> GameStar::Download() {
 void GameStar::TakeLevels(const std::vector<CloudObject>& records, std::vector<LevelRef>& levels,
                           const char* what) {
     for (const auto& record : records) {
+        // A list the server appends to keeps what a resent save appended again, and pages read
+        // while levels are published can overlap: a record is a level once.
+        const auto same = [&](const LevelRef& level) {
+            return level->ObjectId == record.ObjectId();
+        };
+        if (!record.ObjectId().empty() && std::any_of(levels.begin(), levels.end(), same)) continue;
         // One bad record must not cost the player every level after it.
         try {
             if (!record.IsDataAvailable())
