@@ -98,7 +98,8 @@ const requests = {
     token,
     landedOn: createLanded,
   }),
-  // Unique, as the game appends: sent again, it lists the level once.
+  // Unique, so that the check can count it: the game appends with Add, as AddUnique reorders the
+  // list on PostgreSQL, and reads a level it finds listed twice once; here the order is no matter.
   addOwnLevel: (userId, levelId, token) => ({
     method: 'PUT',
     path: `/users/${userId}`,
