@@ -98,8 +98,7 @@ const requests = {
     token,
     landedOn: createLanded,
   }),
-  // Unique, so that the check can count it: the game appends with Add, as AddUnique reorders the
-  // list on PostgreSQL, and reads a level it finds listed twice once; here the order is no matter.
+  // Unique, as the game appends: sent again, it lists the level once.
   addOwnLevel: (userId, levelId, token) => ({
     method: 'PUT',
     path: `/users/${userId}`,

@@ -28,7 +28,7 @@ TEST(RecordCodec, ASaveSendsOnlyThePendingChanges) {
                   "guide": 2,
                   "pair": [1, 2],
                   "userData": {"__type": "Pointer", "className": "UserData", "objectId": "D1"},
-                  "editorLevelDatas": {"__op": "Add", "objects": [
+                  "editorLevelDatas": {"__op": "AddUnique", "objects": [
                       {"__type": "Pointer", "className": "LevelData", "objectId": "L1"},
                       {"__type": "Pointer", "className": "LevelData", "objectId": "L2"}]}
               })"));

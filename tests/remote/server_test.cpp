@@ -1,5 +1,6 @@
 // The remote client against the real server: the records it saves and reads back, and the table
 // of error codes as the server's own answers exercise it.
+#include <algorithm>
 #include "remote/Remote.h"
 
 namespace lockstep::test {
@@ -85,7 +86,10 @@ TEST_F(Server, ARecordThatPointsToAnUnsavedOneIsSavedAfterItAndReadBackWhole) {
     EXPECT_TRUE(readProgress->IsDataAvailable());
     EXPECT_EQ(readProgress->Get("unlockLevelId"), 4);
     EXPECT_FALSE(readProgress->Has("ACL"));
-    const auto own = read.GetObjects("editorLevelDatas");
+    // The server keeps no order in the array (PostgreSQL's array operations); the game orders
+    // what it reads by creation.
+    auto own = read.GetObjects("editorLevelDatas");
+    std::ranges::sort(own, {}, &CloudObject::CreatedAt);
     ASSERT_EQ(own.size(), 2u);
     for (size_t i = 0; i < own.size(); ++i) {
         EXPECT_EQ(own[i].ObjectId(), levels[i].ObjectId());

@@ -191,7 +191,12 @@ Task<void> GameStar::Download() {
             std::vector<std::string> include{"editorLevelDatas"};
             co_await client.Fetch(user, std::move(include));
         }
-        TakeLevels(user.GetObjects("editorLevelDatas"), Player().EditorLevelDatas, "own level");
+        // In the order they were made: a server on PostgreSQL keeps none in the user's list.
+        auto own = user.GetObjects("editorLevelDatas");
+        std::stable_sort(own.begin(), own.end(), [](const CloudObject& a, const CloudObject& b) {
+            return a.CreatedAt() < b.CreatedAt();
+        });
+        TakeLevels(own, Player().EditorLevelDatas, "own level");
         co_await Player().ReadSentLevelDatas();
     }
     Player().KeepForOffline();

@@ -129,10 +129,10 @@ json EncodeChanges(const CloudObject& record) {
                 break;
             case Kind::Add:
                 // Appended by the server, so a copy of the array read before is not written
-                // over what others appended since. Not AddUnique: on PostgreSQL it reorders the
-                // array, and the order is the player's; a save sent again after its answer was
-                // lost may list a record twice, which the reader drops.
-                body[change.key] = {{"__op", "Add"}, {"objects", Pointers(change.objects)}};
+                // over what others appended since; unique, so a save sent again after its answer
+                // was lost does not list the same record twice. (On PostgreSQL the server keeps
+                // no order in the array either way: readers order what they read.)
+                body[change.key] = {{"__op", "AddUnique"}, {"objects", Pointers(change.objects)}};
                 break;
         }
     }
