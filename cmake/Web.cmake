@@ -49,6 +49,13 @@ add_custom_command(
     COMMENT "Cutting the Chinese font to the game's characters")
 add_custom_target(web_fonts DEPENDS "${LOCKSTEP_WEB_FONTS}/stamp")
 
+# SDL's audio needs two functions of emscripten's JavaScript library that are linked only on
+# request; their names start with '$', which the Makefile generator mangles on a link line, so the
+# option goes through a response file.
+set(LOCKSTEP_WEB_AUDIO_RSP "${CMAKE_BINARY_DIR}/sdl-audio.rsp")
+file(WRITE "${LOCKSTEP_WEB_AUDIO_RSP}"
+     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+
 # Turns the game's program into the page: our own shell, the assets and fonts as one data
 # package, the data folder on the browser's IndexedDB.
 function(lockstep_web_page target)
@@ -66,6 +73,7 @@ function(lockstep_web_page target)
         "--exclude-file=*/stamp"
         "--js-library=${CMAKE_SOURCE_DIR}/web/storage.js"
         -lidbfs.js
+        "@${LOCKSTEP_WEB_AUDIO_RSP}"
         -sALLOW_MEMORY_GROWTH=1
         -sENVIRONMENT=web
         -sMINIFY_HTML=0
