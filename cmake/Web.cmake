@@ -80,3 +80,5 @@ function(lockstep_web_page target)
         # The game starts once the data folder is read back from the browser's storage.
         -sEXIT_RUNTIME=0)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/WebPwa.cmake)
