@@ -18,6 +18,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # pkg-config would strip the prefix's include folder as a system one.
 set(ENV{PKG_CONFIG_ALLOW_SYSTEM_CFLAGS} 1)
 
+# At -O3 clang unrolls and inlines PBKDF2's hashing into one function that the browser runs four
+# times slower than at -O2: the first visit's sign-up alone held the home screen back by half a
+# second.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # emcc's JavaScript tools need Debian's node modules, however the build is started.
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
