@@ -18,6 +18,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # pkg-config would strip the prefix's include folder as a system one.
 set(ENV{PKG_CONFIG_ALLOW_SYSTEM_CFLAGS} 1)
 
+# At -O3 clang unrolls and inlines PBKDF2's hashing into one function that the browser runs four
+# times slower than at -O2: the first visit's sign-up alone held the home screen back by half a
+# second.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # emcc's JavaScript tools need Debian's node modules, however the build is started.
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
@@ -49,6 +54,13 @@ add_custom_command(
     COMMENT "Cutting the Chinese font to the game's characters")
 add_custom_target(web_fonts DEPENDS "${LOCKSTEP_WEB_FONTS}/stamp")
 
+# SDL's audio needs two functions of emscripten's JavaScript library that are linked only on
+# request; their names start with '$', which the Makefile generator mangles on a link line, so the
+# option goes through a response file.
+set(LOCKSTEP_WEB_AUDIO_RSP "${CMAKE_BINARY_DIR}/sdl-audio.rsp")
+file(WRITE "${LOCKSTEP_WEB_AUDIO_RSP}"
+     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+
 # Turns the game's program into the page: our own shell, the assets and fonts as one data
 # package, the data folder on the browser's IndexedDB.
 function(lockstep_web_page target)
@@ -66,9 +78,12 @@ function(lockstep_web_page target)
         "--exclude-file=*/stamp"
         "--js-library=${CMAKE_SOURCE_DIR}/web/storage.js"
         -lidbfs.js
+        "@${LOCKSTEP_WEB_AUDIO_RSP}"
         -sALLOW_MEMORY_GROWTH=1
         -sENVIRONMENT=web
         -sMINIFY_HTML=0
         # The game starts once the data folder is read back from the browser's storage.
         -sEXIT_RUNTIME=0)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/WebPwa.cmake)

@@ -37,6 +37,8 @@ test('the home screen uses no CPU while idle', async (t) => {
   const cdp = await game.page.createCDPSession();
   await cdp.send('Performance.enable');
   const [frames, busy] = [await game.page.evaluate(() => window.__frames), await taskSeconds(cdp)];
+  // The splash's fade ran on frames: a count that saw none would see none while idle either.
+  assert.ok(frames > 0, "the page's frames are counted");
   await sleep(Idle * 1000);
   const asked = (await game.page.evaluate(() => window.__frames)) - frames;
   const share = ((await taskSeconds(cdp)) - busy) / Idle;
