@@ -11,6 +11,7 @@ const { ParseServer } = require('parse-server');
 const { closeDrafts } = require('./close-drafts');
 const { limitPasswordChecks } = require('./limit');
 const { checkQueries } = require('./queries');
+const { sharedAllowance } = require('./shared-allowance');
 
 function fail(message) {
   console.error(`lockstep-server: ${message}`);
@@ -39,14 +40,18 @@ const trustProxy = env.TRUST_PROXY ? { trustProxy: env.TRUST_PROXY } : {};
 
 // Sign-up and every password check, per address, all routes together. Parse Server never
 // limits 127.0.0.1, and neither does this unless RATE_LIMIT_INTERNAL is set, which only the tests
-// that check the limit want.
-const limitPasswords = limitPasswordChecks({
-  mountPath,
-  count: 10,
-  windowMs: 60 * 1000,
-  limitLoopback: env.RATE_LIMIT_INTERNAL === '1',
-  message: 'Too many sign-up or log-in attempts; try again in a minute.',
-});
+// that check the limit want. With REDIS_URL the count is kept there, one for every API process
+// that names the same Redis; without it each process counts alone. The guard is added in main,
+// once the count can be reached.
+const allowance = { count: 10, windowMs: 60 * 1000 };
+const limitPasswords = (take) =>
+  limitPasswordChecks({
+    mountPath,
+    ...allowance,
+    take,
+    limitLoopback: env.RATE_LIMIT_INTERNAL === '1',
+    message: 'Too many sign-up or log-in attempts; try again in a minute.',
+  });
 
 // Players wait until the levels' reading is set (see closeDrafts); the operator does not, as the
 // setting is done with the master key.
@@ -54,7 +59,7 @@ let opened;
 const opening = new Promise((resolve) => {
   opened = resolve;
 });
-const guards = [checkQueries, limitPasswords];
+const guards = [checkQueries];
 function guard(req, res, next) {
   const run = (i) => {
     try {
@@ -207,6 +212,15 @@ const options = {
 };
 
 async function main() {
+  let shared = null;
+  if (env.REDIS_URL) {
+    try {
+      shared = await sharedAllowance(env.REDIS_URL, allowance);
+    } catch (error) {
+      fail(`cannot reach Redis at REDIS_URL: ${error && error.message ? error.message : error}`);
+    }
+  }
+  guards.push(limitPasswords(shared && shared.take));
   let server;
   try {
     server = await ParseServer.startApp(options);

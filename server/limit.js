@@ -46,15 +46,16 @@ function attemptsIn(req, mountPath) {
   return attempts;
 }
 
-// A fixed window per address: `take(address, n)` spends n of the allowance, or spends nothing
-// and answers false when fewer are left.
+// A fixed window per address, in this process alone: `take(address, n)` spends n of the
+// allowance, or spends nothing and answers false when fewer are left. Answers a promise, as the
+// shared allowance (shared-allowance.js) does.
 function allowance(count, windowMs) {
   const used = new Map();
   setInterval(() => {
     const now = Date.now();
     for (const [address, entry] of used) if (entry.ends <= now) used.delete(address);
   }, windowMs).unref();
-  return (address, n) => {
+  return async (address, n) => {
     const now = Date.now();
     let entry = used.get(address);
     if (!entry || entry.ends <= now) {
@@ -72,16 +73,21 @@ const LimitedCode = 100;
 const loopback = new Set(['127.0.0.1', '::1', '::ffff:127.0.0.1']);
 
 // Express middleware for after Parse Server has read the keys and the body. The master key is
-// never limited; neither is this machine unless `limitLoopback`.
-function limitPasswordChecks({ mountPath, count, windowMs, limitLoopback, message }) {
-  const take = allowance(count, windowMs);
+// never limited; neither is this machine unless `limitLoopback`. `take` is the allowance of
+// several processes (see shared-allowance.js); without it, this process keeps its own.
+function limitPasswordChecks({ mountPath, count, windowMs, limitLoopback, message, take }) {
+  const spend = take || allowance(count, windowMs);
   return (req, res, next) => {
     if (req.auth && req.auth.isMaster) return next();
     const address = req.config.ip;
     if (!limitLoopback && loopback.has(address)) return next();
     const attempts = attemptsIn(req, mountPath);
-    if (attempts === 0 || take(address, attempts)) return next();
-    res.status(429).json({ code: LimitedCode, error: message });
+    if (attempts === 0) return next();
+    spend(address, attempts).then(
+      (allowed) => (allowed ? next() : res.status(429).json({ code: LimitedCode, error: message })),
+      // An allowance that cannot be read lets nothing through unchecked.
+      (error) => next(error),
+    );
   };
 }
 

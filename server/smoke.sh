@@ -4,9 +4,11 @@
 # status and the body. The first answer that differs from the expected one stops it.
 #
 #     scripts/with-server server/smoke.sh
+#     WITH_SERVER_APIS=3 scripts/with-server server/smoke.sh    # the cluster form
 #
 # It needs what scripts/with-server provides (LOCKSTEP_TEST_SERVER, _APP_ID, _APP_KEY,
-# LOCKSTEP_MASTER_KEY, LOCKSTEP_TEST_SERVER_CTL), and a server of its own: it stops and restarts it.
+# LOCKSTEP_MASTER_KEY, LOCKSTEP_TEST_SERVER_CTL; LOCKSTEP_SERVER_CA and LOCKSTEP_TEST_API_COUNT
+# in the cluster form), and a server of its own: it stops and restarts it.
 set -euo pipefail
 
 for name in LOCKSTEP_TEST_SERVER LOCKSTEP_TEST_APP_ID LOCKSTEP_TEST_APP_KEY LOCKSTEP_MASTER_KEY \
@@ -41,6 +43,8 @@ token=
 call() {
     local what=$1 want=$2 as=$3 method=$4 path=$5 data=${6:-}
     local args=(-s -o "$work/body" -w '%{http_code}' -X "$method" -H "@$work/$as" -g)
+    # The cluster form's own certificate authority (see scripts/with-server).
+    [ -z "${LOCKSTEP_SERVER_CA:-}" ] || args+=(--cacert "$LOCKSTEP_SERVER_CA")
     if [ "$as" = player ] && [ -n "$token" ]; then
         printf 'X-Parse-Session-Token: %s\n' "$token" >"$work/session"
         args+=(-H "@$work/session")
@@ -199,7 +203,10 @@ call 'a level taken out, signed out' 404 player GET "/classes/LevelData/$sent"
 
 echo "== server taken away and back"
 "$ctl" stop
-call 'while stopped' curl-7 player GET /health
+# Alone, nothing listens; behind the cluster's proxy, the proxy answers that nothing does.
+stopped=curl-7
+[ "${LOCKSTEP_TEST_API_COUNT:-1}" -eq 1 ] || stopped=502
+call 'while stopped' "$stopped" player GET /health
 "$ctl" start
 call 'log in after the restart' 200 player POST /login "{\"username\":\"$alice\",\"password\":\"pw-alice\"}"
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -25,6 +26,15 @@ size_t Append(char* data, size_t size, size_t count, void* body) {
     if (text.size() + size * count > LongestAnswer) return 0;  // libcurl gives the transfer up
     text.append(data, size * count);
     return size * count;
+}
+
+// Read once: the environment is not to be read while another thread may change it.
+const std::string& ServerCa() {
+    static const std::string file = [] {
+        const char* value = std::getenv(ServerCaVariable);
+        return std::string(value ? value : "");
+    }();
+    return file;
 }
 
 // How often a transfer in flight looks whether it is to be given up.
@@ -93,6 +103,7 @@ Response Runner::Perform(const Request& request, const std::atomic<bool>* cancel
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ServerCa().empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ServerCa().c_str());
     // Signals would reach whichever thread they like; timeouts work without them.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(_timeout.count()));

@@ -56,13 +56,19 @@ inline constexpr int TimedOut = 28;
 inline constexpr int Aborted = 42;
 }  // namespace transfer
 
+// The environment variable naming the certificate authorities (a PEM file) that a server's
+// certificate must come from, for a server whose certificate is its own, such as a local one.
+inline constexpr const char* ServerCaVariable = "LOCKSTEP_SERVER_CA";
+
 // How long a request may take from the first connection attempt to the last byte of the answer.
 inline constexpr std::chrono::milliseconds DefaultTimeout{15000};
 
 #ifndef __EMSCRIPTEN__
 // Runs requests one at a time on the calling thread, over a connection kept open between them.
-// TLS certificates and host names are always verified; only http and https are spoken, and
-// redirects are not followed, so a request never goes anywhere but where its address says.
+// TLS certificates and host names are always verified, against the system's authorities or,
+// when the environment names a file in ServerCaVariable, against that file's alone; only http and
+// https are spoken, and redirects are not followed, so a request never goes anywhere but where
+// its address says.
 class Runner {
   public:
     explicit Runner(std::chrono::milliseconds timeout = DefaultTimeout);
