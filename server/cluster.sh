@@ -164,7 +164,7 @@ page_locations() {
             # Each build's files are named as before: a page checks with the server before it
             # uses what it keeps (the service worker keeps its own copies for offline).
             add_header Cache-Control no-cache;
-            # The module and the data package are most of a first visit, and shrink to a third.
+            # The module and the data package are most of a first visit: 8.2 MB, 4.3 MB compressed.
             gzip on;
             gzip_types text/javascript application/wasm application/octet-stream application/json
                        application/manifest+json image/svg+xml;
