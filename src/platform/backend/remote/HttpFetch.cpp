@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/backend/remote/Http.h"
 
@@ -20,9 +21,9 @@ EM_JS(int, lockstep_read_url, (const char* text, char* scheme, char* host, int s
     var raw = UTF8ToString(text);
     var url;
     try { url = new URL(raw); } catch (e) { return 0; }
-    stringToUTF8(url.protocol.replace(/:$/, ''), scheme, size);
+    stringToUTF8(url.protocol.slice(0, -1), scheme, size);
     stringToUTF8(url.hostname, host, size);
-    return /[?#]/.test(raw) ? 2 : 1;
+    return raw.indexOf("?") >= 0 || raw.indexOf("#") >= 0 ? 2 : 1;
 });
 // clang-format on
 enum UrlReading { Unreadable = 0, Plain = 1, WithQuery = 2 };
