@@ -1,7 +1,8 @@
 // lockstep in the browser: the page's one run of the game. The shell passes the command line
 // (the browser's language, a trace on the console). The data folder is read back from the
 // browser's storage before anything looks at it and written out after every frame that changed
-// it; the browser then calls every frame in, for as long as the tab is open.
+// it; the page's server then says which server the game plays on, if any, and the browser calls
+// every frame in, for as long as the tab is open.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -9,10 +10,12 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "GameScene.h"
 #include "Options.h"
+#include "WebServer.h"
 #include "game/core/GameStar.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Managers.h"
@@ -23,6 +26,7 @@
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/TracedBackend.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
+#include "platform/backend/remote/RemoteBackend.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -79,7 +83,7 @@ class StorageNotice {
 
 // Everything the run holds, in the order it is made; it lives as long as the page.
 struct Page {
-    Page(const Options& options, bool kept)
+    Page(const Options& options, bool kept, const std::optional<BackendSettings>& remote)
         : notice(kept),
           layout(Layout::Load(AssetFolder / "layout.json")),
           sprites{AssetFolder, layout.Sprites()},
@@ -90,11 +94,14 @@ struct Page {
         engine.GetTrace().Emit("start", {{"version", engine.App().Version},
                                          {"lang", lang},
                                          {"chinese", lang.find("Chinese") != std::string::npos},
-                                         {"backend", "embedded"}});
+                                         {"backend", remote ? "remote" : "embedded"}});
         device = std::make_unique<DeviceServices>(dataDir, options.DeviceId, engine.Errors());
-        store = std::make_unique<EmbeddedBackend>(
-            dataDir / EmbeddedBackend::FileName, engine.Tasks(),
-            AssetFolder / "levels" / "catalogue.json", engine.Errors());
+        if (remote)
+            store = std::make_unique<RemoteBackend>(*remote, engine.Tasks());
+        else
+            store = std::make_unique<EmbeddedBackend>(
+                dataDir / EmbeddedBackend::FileName, engine.Tasks(),
+                AssetFolder / "levels" / "catalogue.json", engine.Errors());
         client = std::make_unique<TracedBackend>(*store, engine.GetTrace());
         engine.Device = device.get();
         frontend = std::make_unique<WebFrontend>(engine, WindowOptions{sprites, dataDir},
@@ -105,7 +112,7 @@ struct Page {
         engine.Audio().SetDevice(&frontend->Speakers());
         engine.SetClipboard(frontend->SystemClipboard());
         BuildGameScene(engine, layout, client.get());
-        engine.GetScene().Find("Managers")->Add<GameStar>(BackendSettings{});
+        engine.GetScene().Find("Managers")->Add<GameStar>(remote.value_or(BackendSettings{}));
     }
 
     StorageNotice notice;
@@ -121,13 +128,22 @@ struct Page {
 
 Page* ThePage = nullptr;
 
+void Fail(const std::string& why) {
+    std::cerr << "lockstep: " << why << '\n';
+}
+
 void StartGame(int kept) {
-    try {
-        ThePage = new Page(PageOptions, kept != 0);
-        ThePage->frontend->Start();
-    } catch (const std::exception& e) {
-        std::cerr << "lockstep: " << e.what() << '\n';
-    }
+    AskPageServer(
+        DataFolder,
+        [kept](const std::optional<BackendSettings>& remote) {
+            try {
+                ThePage = new Page(PageOptions, kept != 0, remote);
+                ThePage->frontend->Start();
+            } catch (const std::exception& e) {
+                Fail(e.what());
+            }
+        },
+        Fail);
 }
 }  // namespace
 

@@ -133,10 +133,53 @@ $upstreams    }
             proxy_next_upstream_tries ${#api_port[@]};
             proxy_next_upstream_timeout 10s;
         }
-        location / { return 404; }
+$(page_locations "$dir")
     }
 }
 CONF
+}
+
+# With WEB_ROOT: the page at /, and beside it what it is to play on. Its Server is relative, so the
+# page plays on the origin it came from, whatever name it was reached by. Without: nothing but the
+# API.
+page_locations() {
+    if [ -z "${WEB_ROOT:-}" ]; then
+        echo "        location / { return 404; }"
+        return 0
+    fi
+    (umask 077 && node -e 'const e = process.env;
+        console.log(JSON.stringify({AppId: e.PARSE_APP_ID, AppKey: e.PARSE_REST_KEY, Server: "./parse"}));' \
+        >"$1/config.json")
+    chmod 644 "$1/config.json"
+    cat <<LOCATIONS
+        # Looked up at every start of the page, so a page moved to another server follows it.
+        location = /config.json {
+            alias $1/config.json;
+            default_type application/json;
+            add_header Cache-Control no-store;
+        }
+        location / {
+            root $WEB_ROOT;
+            index lockstep.html;
+            # Each build's files are named as before: a page checks with the server before it
+            # uses what it keeps (the service worker keeps its own copies for offline).
+            add_header Cache-Control no-cache;
+            # The module and the data package are most of a first visit: 8.2 MB, 4.3 MB compressed.
+            gzip on;
+            gzip_types text/javascript application/wasm application/octet-stream application/json
+                       application/manifest+json image/svg+xml;
+            types {
+                text/html html;
+                text/javascript js;
+                application/wasm wasm;
+                application/octet-stream data;
+                application/json json;
+                application/manifest+json webmanifest;
+                image/png png;
+                image/svg+xml svg;
+            }
+        }
+LOCATIONS
 }
 
 start_nginx() {

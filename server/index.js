@@ -38,6 +38,22 @@ const mountPath = '/parse';
 // address the proxy forwards count instead.
 const trustProxy = env.TRUST_PROXY ? { trustProxy: env.TRUST_PROXY } : {};
 
+// The origins of pages served elsewhere that browsers may call the API from (WEB_ORIGIN, comma-
+// separated); the page nginx serves beside the API shares its origin and needs none of this.
+// Parse Server allows every origin unless told some, and answers a request from any other with
+// the first it was told: without WEB_ORIGIN that is a name no page's origin can have.
+const webOrigins = (env.WEB_ORIGIN || '').split(',').map((origin) => origin.trim()).filter(Boolean);
+for (const origin of webOrigins) {
+  let parsed = null;
+  try {
+    parsed = new URL(origin);
+  } catch {}
+  if (!parsed || parsed.origin !== origin || !/^https?:$/.test(parsed.protocol)) {
+    fail(`WEB_ORIGIN holds something that is not an origin such as https://play.example.org: ${origin}`);
+  }
+}
+const allowOrigin = webOrigins.length ? webOrigins : ['no-cross-origin'];
+
 // Sign-up and every password check, per address, all routes together. Parse Server never
 // limits 127.0.0.1, and neither does this unless RATE_LIMIT_INTERNAL is set, which only the tests
 // that check the limit want. With REDIS_URL the count is kept there, one for every API process
@@ -164,6 +180,7 @@ const options = {
   port,
   host: bind,
   ...trustProxy,
+  allowOrigin,
   cloud: path.join(__dirname, 'cloud', 'main.js'),
   allowClientClassCreation: false,
   enforcePrivateUsers: true,

@@ -35,12 +35,13 @@ export function freshProfile(name) {
   return mkdtempSync(path.join(tmpdir(), `lockstep-web-${name}-`));
 }
 
-export async function launch({ profile, lang = Languages.English }) {
+// `args`: flags of the test's own, beside the usual ones.
+export async function launch({ profile, lang = Languages.English, args = [] }) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: [...Flags, `--lang=${lang}`, `--accept-lang=${lang}`],
+    args: [...Flags, `--lang=${lang}`, `--accept-lang=${lang}`, ...args],
     env: { ...process.env, LANGUAGE: lang.replace('-', '_') },
   });
 }

@@ -1,10 +1,7 @@
 #include "platform/backend/remote/Http.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -65,22 +62,13 @@ struct UrlHandle {
     }
 };
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
+static_assert(transfer::FailedInit == CURLE_FAILED_INIT &&
+              transfer::CouldNotConnect == CURLE_COULDNT_CONNECT &&
+              transfer::OutOfMemory == CURLE_OUT_OF_MEMORY &&
+              transfer::TimedOut == CURLE_OPERATION_TIMEDOUT &&
+              transfer::Aborted == CURLE_ABORTED_BY_CALLBACK);
 
 }  // namespace
-
-Response Cancelled() {
-    Response response;
-    response.transferError = CURLE_ABORTED_BY_CALLBACK;
-    response.transferMessage = "the client was closed before the answer came";
-    response.cancelled = true;
-    return response;
-}
 
 Runner::Runner(std::chrono::milliseconds timeout) : _timeout(timeout) {
     InitCurlOnce();
@@ -226,27 +214,15 @@ void Worker::Run() {
             try {
                 response = runner->Perform(job.request, &_cancel);
             } catch (const std::exception& e) {
-                response.transferError = CURLE_OUT_OF_MEMORY;
+                response.transferError = transfer::OutOfMemory;
                 response.transferMessage = e.what();
             }
         } else {
-            response.transferError = CURLE_FAILED_INIT;
+            response.transferError = transfer::FailedInit;
             response.transferMessage = noRunner;
         }
         job.done(std::move(response));
     }
-}
-
-bool IsLoopbackHost(std::string_view host) {
-    std::string name = Lower(host);
-    if (name == "localhost") return true;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
-    in_addr v4{};
-    if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, name.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
 }
 
 std::optional<std::string> AddressProblem(const std::string& server) {
@@ -266,33 +242,6 @@ std::optional<std::string> AddressProblem(const std::string& server) {
         return "is plain http:// to a host that is not this machine (127.0.0.0/8, ::1, "
                "localhost); a server elsewhere needs https://";
     return std::nullopt;
-}
-
-std::string CheckedAddress(const std::string& server) {
-    if (const auto problem = AddressProblem(server))
-        throw RefusedServer("the server address " + *problem);
-    std::string trimmed = server;
-    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-    return trimmed;
-}
-
-std::string Escape(std::string_view text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += Hex[byte >> 4];
-            escaped += Hex[byte & 0xf];
-        }
-    }
-    return escaped;
 }
 
 }  // namespace lockstep::http

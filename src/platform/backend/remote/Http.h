@@ -1,5 +1,6 @@
-// HTTP exchanges with the server over libcurl: one blocking request runner, the worker thread
-// that keeps the frame free of it, and the checks on the server's address. Nothing here logs:
+// HTTP exchanges with the server: on the desktop over libcurl, one blocking request runner and the
+// worker thread that keeps the frame free of it; in the browser over its fetch, which answers on
+// the frame thread by itself. Then the checks on the server's address. Nothing here logs:
 // requests carry keys and tokens in their headers and passwords in their bodies.
 #pragma once
 
@@ -38,12 +39,22 @@ struct Request {
 struct Response {
     long status = 0;  // the HTTP status; 0 when no answer came
     std::string body;
-    // Why no answer came: libcurl's code (0 when one came), and its message.
+    // Why no answer came: libcurl's code (0 when one came), and its message. The browser's
+    // transport reports in the same numbers.
     int transferError = 0;
     std::string transferMessage;
     // The transfer was given up because its runner was stopped.
     bool cancelled = false;
 };
+
+// The transfer failures the client tells apart, numbered as libcurl numbers them.
+namespace transfer {
+inline constexpr int FailedInit = 2;
+inline constexpr int CouldNotConnect = 7;
+inline constexpr int OutOfMemory = 27;
+inline constexpr int TimedOut = 28;
+inline constexpr int Aborted = 42;
+}  // namespace transfer
 
 // The environment variable naming the certificate authorities (a PEM file) that a server's
 // certificate must come from, for a server whose certificate is its own, such as a local one.
@@ -52,6 +63,7 @@ inline constexpr const char* ServerCaVariable = "LOCKSTEP_SERVER_CA";
 // How long a request may take from the first connection attempt to the last byte of the answer.
 inline constexpr std::chrono::milliseconds DefaultTimeout{15000};
 
+#ifndef __EMSCRIPTEN__
 // Runs requests one at a time on the calling thread, over a connection kept open between them.
 // TLS certificates and host names are always verified, against the system's authorities or,
 // when the environment names a file in ServerCaVariable, against that file's alone; only http and
@@ -74,9 +86,12 @@ class Runner {
     std::chrono::milliseconds _timeout;
 };
 
+#endif
+
 // One thread that runs the requests handed to it in order. `done` is called on that thread
 // with the answer; requests still queued when it stops get a cancelled response instead,
-// on the stopping thread.
+// on the stopping thread. In the browser there is no thread: the requests go to its fetch one
+// after another and `done` is called on the frame thread, when the answer comes.
 class Worker {
   public:
     using Done = std::function<void(Response)>;
@@ -96,6 +111,16 @@ class Worker {
         Request request;
         Done done;
     };
+#ifdef __EMSCRIPTEN__
+    struct Flight;
+    void SendNext();
+    void Land(Flight& flight, Response response);
+
+    std::chrono::milliseconds _timeout;
+    std::deque<Job> _queue;
+    Flight* _flight = nullptr;  // the request in the browser's hands
+    bool _stopping = false;
+#else
     void Run();
 
     std::chrono::milliseconds _timeout;
@@ -105,6 +130,7 @@ class Worker {
     bool _stopping = false;
     std::atomic<bool> _cancel{false};
     std::thread _thread;
+#endif
 };
 
 // The cancelled response of a request that never ran.

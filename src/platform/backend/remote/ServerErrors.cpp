@@ -1,7 +1,5 @@
 #include "ServerErrors.h"
 
-#include <curl/curl.h>
-
 #include "platform/backend/BackendError.h"
 
 namespace lockstep::rest {
@@ -77,10 +75,10 @@ int CodeForAnswer(Call call, long status, std::optional<int> serverCode) {
 
 int CodeForTransfer(int curlCode) {
     switch (curlCode) {
-        case CURLE_OPERATION_TIMEDOUT:
+        case http::transfer::TimedOut:
             return Code::Timeout;
-        case CURLE_OUT_OF_MEMORY:
-        case CURLE_FAILED_INIT:
+        case http::transfer::OutOfMemory:
+        case http::transfer::FailedInit:
             return Code::InternalError;
         default:
             return Code::ConnectionFailed;
