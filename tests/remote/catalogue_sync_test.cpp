@@ -1,6 +1,8 @@
 // Launches after the first: the device's copy of the published levels, brought up to date with
 // what changed on the server, lists what a complete download gives, and an unchanged catalogue
 // is not downloaded again.
+#include <algorithm>
+
 #include "platform/backend/embedded/CatalogueCache.h"
 #include "remote/Remote.h"
 
@@ -72,8 +74,9 @@ TEST_F(CatalogueSync, ARepeatLaunchWithNothingNewDownloadsNoLevelAndListsTheSame
     const Seen repeat = Again();
     EXPECT_EQ(repeat.ids, first.ids);
     EXPECT_EQ(repeat.names.back(), tag + "kept");
-    // Signing in with the token, reading the progress, then one listing page per hundred levels.
-    const int pages = static_cast<int>(first.ids.size()) / 100 + 1;
+    // Signing in with the token, reading the progress, then one listing page per hundred levels:
+    // at most 3 with the shipped hundred.
+    const int pages = std::max(1, (static_cast<int>(first.ids.size()) + 99) / 100);
     EXPECT_LE(repeat.requests, 2 + pages);
     std::cout << "first launch: " << first.requests << " requests, " << first.bytes
               << " bytes; repeat: " << repeat.requests << " requests, " << repeat.bytes

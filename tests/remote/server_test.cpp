@@ -120,20 +120,34 @@ TEST_F(Server, AQueryTakesEqualityOrderSkipAndLimit) {
     const struct {
         int skip;
         int limit;
+        bool whole;
         std::vector<int> indexes;  // into `made`
-    } cases[] = {{0, 100, {0, 1, 2}}, {1, 100, {1, 2}}, {0, 2, {0, 1}}, {0, 0, {}}};
+        int requests;
+    } cases[] = {
+        {0, 100, false, {0, 1, 2}, 1},
+        {1, 100, false, {1, 2}, 1},
+        {0, 2, false, {0, 1}, 1},
+        {0, 0, false, {}, 1},
+        // Whole: page after page, and the count told with the first spares an empty last one.
+        {0, 3, true, {0, 1, 2}, 1},
+        {0, 2, true, {0, 1, 2}, 2},
+        {0, 1, true, {0, 1, 2}, 3},
+        {1, 2, true, {1, 2}, 1},
+        {0, 100, true, {0, 1, 2}, 1},
+    };
     for (const auto& c : cases) {
-        const auto found = Wait(client->Find({"LevelData",
-                                              {{"levelName", tag}, {"public", false}},
-                                              "createdAt",
-                                              c.skip,
-                                              c.limit,
-                                              {},
-                                              {}}));
+        CloudQuery query{
+            "LevelData", {{"levelName", tag}, {"public", false}}, "createdAt", c.skip, c.limit, {},
+            {}};
+        query.Whole = c.whole;
+        const int before = client->RequestsMade();
+        const auto found = Wait(client->Find(query));
         std::vector<std::string> ids, expected;
         for (const auto& level : found) ids.push_back(level.ObjectId());
         for (const int i : c.indexes) expected.push_back(made[i]);
-        EXPECT_EQ(ids, expected) << c.skip << " " << c.limit;
+        EXPECT_EQ(ids, expected) << c.skip << " " << c.limit << " " << c.whole;
+        EXPECT_EQ(client->RequestsMade() - before, c.requests)
+            << c.skip << " " << c.limit << " " << c.whole;
     }
 }
 

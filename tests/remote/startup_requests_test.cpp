@@ -1,6 +1,8 @@
 // What a launch costs on the wire: the requests of a device's first launch and of its next ones,
 // and that the player finds the same progress and levels after them. The catalogue is whatever
 // the server holds, so its pages are counted from what the launch listed.
+#include <algorithm>
+
 #include "game/core/Const.h"
 #include "puzzle/LevelRecord.h"
 #include "remote/Remote.h"
@@ -8,10 +10,11 @@
 namespace lockstep::test {
 namespace {
 
-// The catalogue query's pages for the levels listed: a page shorter than the query's own limit
-// ends it, so a full last page costs one more, empty, page.
+// The catalogue query's pages for the levels listed: asked whole, it learns how many there are
+// with the first page, so a full last page ends it.
 int CataloguePages() {
-    return static_cast<int>(Player().LevelDatas.size() / CloudQuery().Limit) + 1;
+    const int limit = CloudQuery().Limit;
+    return std::max(1, (static_cast<int>(Player().LevelDatas.size()) + limit - 1) / limit);
 }
 
 struct StartupRequests : ::testing::Test {

@@ -13,16 +13,10 @@ namespace {
 
 const char* const LevelClass = "LevelData";
 
-// Page by page, the query's own limit each: a page shorter than that is the last one.
+// Every page of it: asked whole, so a full last page costs no empty one after it.
 Task<std::vector<CloudObject>> AllPages(Backend& client, CloudQuery query) {
-    std::vector<CloudObject> all;
-    for (;;) {
-        const auto page = co_await client.Find(query);
-        all.insert(all.end(), page.begin(), page.end());
-        if (page.size() < static_cast<size_t>(query.Limit)) break;
-        query.Skip += query.Limit;
-    }
-    co_return all;
+    query.Whole = true;
+    co_return co_await client.Find(std::move(query));
 }
 
 CachedLevel Cached(const CloudObject& record) {
@@ -58,11 +52,11 @@ CloudQuery Published() {
 }
 
 CloudQuery FirstSyncQuery(const CatalogueCopy& cache) {
-    if (cache.LastSync().empty()) return Published();
-    CloudQuery listing = Published();
-    // Any one key will do: the ids and times come with every record.
-    listing.Keys = {"public"};
-    return listing;
+    CloudQuery query = Published();
+    query.Whole = true;
+    // A listing: any one key will do, as the ids and times come with every record.
+    if (!cache.LastSync().empty()) query.Keys = {"public"};
+    return query;
 }
 
 Task<void> SyncCatalogue(Backend& client, CatalogueCopy& cache) {

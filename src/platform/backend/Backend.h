@@ -25,6 +25,9 @@ struct CloudQuery {
     // The keys the caller reads; empty: all. A backend may send more, so it only spares the
     // transfer of what is left out.
     std::vector<std::string> Keys;
+    // Every matching record from Skip on, however many pages the store needs: a server is asked
+    // how many match with the first page, so a full last page costs no empty one after it.
+    bool Whole = false;
 };
 
 class Backend {

@@ -598,7 +598,8 @@ std::vector<CloudObject> EmbeddedBackend::FindNow(const CloudQuery& query) {
         parameters.emplace_back(KeyPath(query.AscendingBy));
     }
     sql += " LIMIT ? OFFSET ?";
-    parameters.emplace_back(int64_t{query.Limit});
+    // LIMIT -1 is no limit: a whole query is one page on the device.
+    parameters.emplace_back(int64_t{query.Whole ? -1 : query.Limit});
     parameters.emplace_back(int64_t{query.Skip});
 
     auto statement = Store().Prepare(sql);

@@ -197,6 +197,7 @@ std::string QueryString(const CloudQuery& query) {
         text += "&order=" + http::Escape(query.AscendingBy);
     }
     text += "&limit=" + std::to_string(query.Limit) + "&skip=" + std::to_string(query.Skip);
+    if (query.Whole) text += "&count=1";
     return text;
 }
 

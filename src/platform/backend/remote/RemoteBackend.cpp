@@ -308,21 +308,36 @@ Task<void> FetchOn(std::shared_ptr<Core> core, CloudObject object,
 
 Task<std::vector<CloudObject>> FindOn(std::shared_ptr<Core> core, CloudQuery query) {
     const std::string path = rest::ClassPath(query.ClassName);
-    auto call = core->Call(rest::Call::Other, "GET", path, rest::QueryString(query), std::nullopt,
-                           Core::Session::Current);
-    const json answer = co_await std::move(call);
-    const auto results = answer.find("results");
-    if (results == answer.end() || !results->is_array())
-        throw BackendError(BackendCode::InternalError,
-                           "GET " + path + ": the answer has no results");
+    const bool whole = query.Whole;
     std::vector<CloudObject> found;
-    for (const auto& each : *results) {
-        if (!each.is_object())
+    // Told with the first page of a whole query; a page shorter than asked ends it in any case.
+    std::optional<size_t> total;
+    for (;;) {
+        auto call = core->Call(rest::Call::Other, "GET", path, rest::QueryString(query),
+                               std::nullopt, Core::Session::Current);
+        const json answer = co_await std::move(call);
+        const auto results = answer.find("results");
+        if (results == answer.end() || !results->is_array())
             throw BackendError(BackendCode::InternalError,
-                               "GET " + path + ": a result is not an object");
-        CloudObject record = CloudObject::Reference(query.ClassName, IdOf(each, "GET " + path));
-        rest::TakeRecord(record, each);
-        found.push_back(record);
+                               "GET " + path + ": the answer has no results");
+        for (const auto& each : *results) {
+            if (!each.is_object())
+                throw BackendError(BackendCode::InternalError,
+                                   "GET " + path + ": a result is not an object");
+            CloudObject record = CloudObject::Reference(query.ClassName, IdOf(each, "GET " + path));
+            rest::TakeRecord(record, each);
+            found.push_back(record);
+        }
+        if (!whole) break;
+        const auto count = answer.find("count");
+        if (query.Whole && count != answer.end() && count->is_number_unsigned())
+            total = count->get<size_t>();
+        const size_t through = static_cast<size_t>(query.Skip) + results->size();
+        if (results->size() < static_cast<size_t>(query.Limit) || query.Limit == 0 ||
+            (total && through >= *total))
+            break;
+        query.Skip += query.Limit;
+        query.Whole = false;  // the count is asked once
     }
     co_return found;
 }
