@@ -130,10 +130,10 @@ int FramesUntil(Engine& engine, Done done) {
 
 // Builds the scene with start-up on `settings` and `client` and runs it until start-up releases the
 // splash: the frames after the launch frame, or nothing when start-up failed or never got there.
-inline std::optional<int> StartUp(Engine& engine, Backend& client,
-                                  const BackendSettings& settings) {
+inline std::optional<int> StartUp(Engine& engine, Backend& client, const BackendSettings& settings,
+                                  CatalogueCopy* catalogue = nullptr) {
     BuildGameScene(engine, GameLayout(), &client);
-    engine.GetScene().Find("Managers")->Add<GameStar>(settings);
+    engine.GetScene().Find("Managers")->Add<GameStar>(settings, catalogue);
     engine.Frame(0);
     const auto splash = []() -> UISplash& { return *Managers::Instance()->UIManager->UISplash; };
     const int frames =

@@ -25,6 +25,7 @@
 #include "game/core/Managers.h"
 #include "game/core/PlayerData.h"
 #include "platform/backend/TracedBackend.h"
+#include "platform/backend/embedded/CatalogueCache.h"
 #include "platform/backend/embedded/EmbeddedBackend.h"
 #include "platform/backend/remote/RemoteAdmin.h"
 #include "platform/backend/remote/RemoteBackend.h"
@@ -69,6 +70,7 @@ struct Launch {
             auto made = std::make_unique<RemoteBackend>(*server, engine.Tasks());
             remote = made.get();
             store = std::move(made);
+            copy = std::make_unique<CatalogueCache>(data / CatalogueCache::FileName);
         } else {
             store = std::make_unique<EmbeddedBackend>(data / EmbeddedBackend::FileName,
                                                       engine.Tasks(), catalogue, engine.Errors());
@@ -79,7 +81,10 @@ struct Launch {
     // The engine outlives the device services; it must not reach them after.
     ~Launch() { engine.Device = nullptr; }
 
-    bool Start() { return StartUp(engine, *client, settings).has_value(); }
+    // Against the server, the device's copy of the catalogue, as the program keeps one.
+    std::unique_ptr<CatalogueCache> copy;
+
+    bool Start() { return StartUp(engine, *client, settings, copy.get()).has_value(); }
     int Calls() const {
         int calls = 0;
         std::istringstream lines(trace.str());
