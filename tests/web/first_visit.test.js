@@ -44,6 +44,9 @@ test('the first visit downloads little', async (t) => {
     setup: async (page) => {
       await page.evaluateOnNewDocument(watchHome);
       page.on('response', (response) => {
+        // config.json names a server only where one serves the page; elsewhere its 404 says
+        // "play on the device".
+        if (new URL(response.url()).pathname.endsWith('/config.json')) return;
         (response.status() < 400 ? requests : missing).push(response.url());
       });
     },
